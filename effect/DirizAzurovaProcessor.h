@@ -1,0 +1,36 @@
+#pragma once
+
+#include "effect/DirizAzurovaParameters.h"
+#include "framework/processor/BaseProcessor.h"
+
+#include <array>
+
+namespace diriz_azurova
+{
+
+class DirizAzurovaProcessor : public ambient::BaseProcessor
+{
+public:
+    static constexpr juce::uint32 accentColour = 0xff47c797;
+    static constexpr double tailSeconds = 20.0;
+
+    DirizAzurovaProcessor();
+
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
+
+    // The value the audio code hears for a parameter (effective value or raw plain value).
+    float valueOf(Param parameter) const
+    {
+        return values[static_cast<size_t>(parameter)]->load(std::memory_order_relaxed);
+    }
+
+protected:
+    void processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+private:
+    std::array<const std::atomic<float>*, numParameters> values{};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DirizAzurovaProcessor)
+};
+
+} // namespace diriz_azurova

@@ -1,0 +1,191 @@
+#include "framework/processor/BaseProcessor.h"
+
+namespace ambient
+{
+namespace
+{
+const juce::Identifier stateTreeType{"PARAMS"};
+const juce::Identifier randomAmountProperty{"randomAmount"};
+constexpr float defaultRandomAmount = 0.3f;
+} // namespace
+
+BaseProcessor::BaseProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout,
+                             const juce::String& descriptionText, juce::uint32 accent,
+                             std::vector<Program> effectPrograms, double tail)
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true))
+    , parameters(*this, nullptr, stateTreeType, std::move(layout))
+    , description(descriptionText)
+    , accentColour(accent)
+    , tailSeconds(tail)
+{
+    programs.push_back({"Init", {}});
+    for (auto& program : effectPrograms)
+        programs.push_back(std::move(program));
+
+    excludeFromRandom({"output", "gain", "volume", "mix"});
+
+    parameters.state.setProperty(randomAmountProperty, static_cast<double>(defaultRandomAmount), nullptr);
+
+    vary.rebuild(*this);
+
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
+        auto* raw = ranged != nullptr ? parameters.getRawParameterValue(ranged->getParameterID()) : nullptr;
+
+        rawValues.push_back(raw);
+        effectiveValues.push_back(std::make_unique<std::atomic<float>>(raw != nullptr ? raw->load() : 0.0f));
+
+        if (ranged != nullptr)
+            ranged->addListener(this);
+    }
+}
+
+BaseProcessor::~BaseProcessor()
+{
+    for (auto* parameter : getParameters())
+        parameter->removeListener(this);
+}
+
+const juce::String BaseProcessor::getName() const
+{
+    return "Tessival Nimbet";
+}
+
+const std::atomic<float>* BaseProcessor::getEffectiveParameterValue(const char* parameterID) const
+{
+    const auto index = vary.indexOf(parameterID);
+
+    if (index >= 0 && index < static_cast<int>(effectiveValues.size()))
+        return effectiveValues[(size_t)index].get();
+
+    return parameters.getRawParameterValue(parameterID);
+}
+
+bool BaseProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo() && !input.isDisabled() &&
+           (input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono());
+}
+
+VaryTransport BaseProcessor::readTransport()
+{
+    VaryTransport transport;
+
+    if (auto* host = getPlayHead())
+    {
+        if (const auto position = host->getPosition())
+        {
+            if (const auto bpm = position->getBpm())
+                transport.bpm = *bpm;
+
+            transport.isPlaying = position->getIsPlaying();
+
+            if (const auto ppq = position->getPpqPosition())
+                transport.ppqPosition = *ppq;
+        }
+    }
+
+    return transport;
+}
+
+void BaseProcessor::stepVary(int numSamples)
+{
+    vary.step(varyClock, readTransport(), getSampleRate(), numSamples);
+
+    const auto& offsets = vary.getCurrentOffsets();
+
+    for (size_t i = 0; i < effectiveValues.size(); ++i)
+        if (rawValues[i] != nullptr)
+            effectiveValues[i]->store(
+                vary.apply(static_cast<int>(i), rawValues[i]->load(std::memory_order_relaxed), offsets),
+                std::memory_order_relaxed);
+}
+
+void BaseProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const auto numChannels = buffer.getNumChannels();
+    const auto numInputs = getTotalNumInputChannels();
+
+    if (numInputs == 1 && numChannels > 1)
+        buffer.copyFrom(1, 0, buffer, 0, 0, buffer.getNumSamples());
+    else
+        for (int channel = numInputs; channel < std::min(getTotalNumOutputChannels(), numChannels); ++channel)
+            buffer.clear(channel, 0, buffer.getNumSamples());
+
+    if (numChannels < 2)
+        return;
+
+    stepVary(buffer.getNumSamples());
+    processAudio(buffer, midi);
+}
+
+void BaseProcessor::parameterValueChanged(int parameterIndex, float newValue)
+{
+    if (parameterIndex < 0 || parameterIndex >= static_cast<int>(effectiveValues.size()))
+        return;
+
+    auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(getParameters()[parameterIndex]);
+
+    if (ranged == nullptr)
+        return;
+
+    const auto plain = ranged->convertFrom0to1(newValue);
+    effectiveValues[(size_t)parameterIndex]->store(
+        vary.apply(parameterIndex, plain, vary.getCurrentOffsets()), std::memory_order_relaxed);
+}
+
+void BaseProcessor::excludeFromRandom(const juce::StringArray& parameterIDs)
+{
+    for (const auto& id : parameterIDs)
+        randomExclusions.insert(id);
+}
+
+void BaseProcessor::includeInRandom(const juce::String& parameterID)
+{
+    randomExclusions.erase(parameterID);
+}
+
+juce::AudioProcessorEditor* BaseProcessor::createEditor()
+{
+    // The framework's own generic editor replaces this once the editor side exists.
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+int BaseProcessor::getNumPrograms()
+{
+    return static_cast<int>(programs.size());
+}
+
+int BaseProcessor::getCurrentProgram()
+{
+    return currentProgram;
+}
+
+const juce::String BaseProcessor::getProgramName(int index)
+{
+    return index >= 0 && index < getNumPrograms() ? programs[(size_t)index].name : juce::String();
+}
+
+void BaseProcessor::setCurrentProgram(int index)
+{
+    juce::ignoreUnused(index);
+}
+
+void BaseProcessor::getStateInformation(juce::MemoryBlock& destination)
+{
+    juce::ignoreUnused(destination);
+}
+
+void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    juce::ignoreUnused(data, sizeInBytes);
+}
+
+} // namespace ambient
