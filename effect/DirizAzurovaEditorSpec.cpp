@@ -1,0 +1,61 @@
+#include "effect/DirizAzurovaEditorSpec.h"
+
+#include "effect/DirizAzurovaParameters.h"
+
+namespace diriz_azurova
+{
+namespace
+{
+using namespace vx::layout;
+
+Item knob(Param parameter)
+{
+    return {idOf(parameter), 1, CellType::knob, {}, false};
+}
+
+Item control(Param parameter, int units, int type, const juce::String& label = {})
+{
+    return {idOf(parameter), units, type, label, false};
+}
+} // namespace
+
+Spec makeEditorSpec()
+{
+    // The grain field monitor takes the "positions" strip under the Grains header.
+    auto grains = makeSection(
+        "grains", "Grains",
+        {makeRow(RowKind::large, {knob(Param::count), knob(Param::size), knob(Param::spray)}),
+         makeRow(RowKind::small, {control(Param::engine, 2, CellType::segmented), knob(Param::density),
+                                  knob(Param::spread), knob(Param::sizeJitter)})},
+        "positions");
+
+    auto pitch =
+        makeSection("pitch", "Pitch / Shape",
+                    {makeRow(RowKind::medium, {knob(Param::transpose), knob(Param::pitchRand)}),
+                     makeRow(RowKind::stretch, {control(Param::lock, 1, CellType::toggle),
+                                                control(Param::freePitch, 1, CellType::toggle)}),
+                     makeRow(RowKind::stretch, {control(Param::pitchMode, 2, CellType::segmented, "Scale")}),
+                     makeRow(RowKind::stretch, {control(Param::shape, 2, CellType::dropDown, "Window")})});
+
+    auto buffer = makeSection("buffer", "Buffer",
+                              {makeRow(RowKind::small, {control(Param::freeze, 1, CellType::toggle),
+                                                        control(Param::reverse, 1, CellType::toggle),
+                                                        knob(Param::feedback), knob(Param::revChance)})});
+
+    auto voidSection = makeSection(
+        "void", "Void",
+        {makeRow(RowKind::small, {knob(Param::voidSize), knob(Param::voidMix), knob(Param::voidTone)})});
+
+    auto output = makeSection("output-section", "Output",
+                              {makeRow(RowKind::small, {knob(Param::mix), knob(Param::output)})});
+
+    Spec spec;
+    spec.title = "Diriz Azurova";
+    spec.headerWideLeft = true;
+    spec.headerWideRight = true;
+    spec.bands.push_back(makeAcross({std::move(grains), std::move(pitch)}));
+    spec.bands.push_back(makeAcross({std::move(buffer), std::move(voidSection), std::move(output)}));
+    return spec;
+}
+
+} // namespace diriz_azurova

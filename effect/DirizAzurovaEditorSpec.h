@@ -1,0 +1,12 @@
+#pragma once
+
+// The effect's editor described for the layout engine: which control goes where.
+
+#include "toolkit/layout/LayoutSpec.h"
+
+namespace diriz_azurova
+{
+
+vx::layout::Spec makeEditorSpec();
+
+} // namespace diriz_azurova
