@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effect/DirizAzurovaParameters.h"
+#include "effect/GrainEngine.h"
 #include "framework/processor/BaseProcessor.h"
 
 #include <array>
@@ -24,11 +25,18 @@ public:
         return values[static_cast<size_t>(parameter)]->load(std::memory_order_relaxed);
     }
 
+    // Every parameter the grain engine reads, as the audio code hears it right now.
+    GrainParameterValues readGrainParameters() const;
+
+    // The DSP state; the editor's monitor reads its feed.
+    const GrainEngine& getGrainEngine() const noexcept { return engine; }
+
 protected:
     void processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
 private:
     std::array<const std::atomic<float>*, numParameters> values{};
+    GrainEngine engine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DirizAzurovaProcessor)
 };

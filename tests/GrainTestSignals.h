@@ -44,8 +44,8 @@ struct StereoBlock
 // Runs the engine over numSamples samples in blocks of blockSize, appending the output; the callback,
 // when given, may change the parameters before each block (it receives the index of the block's first
 // sample).
-inline void run(diriz_azurova::GrainEngine& engine, diriz_azurova::GrainParameterValues& params, TestSignal& signal,
-                int numSamples, int blockSize, std::vector<float>* outLeft = nullptr,
+inline void run(diriz_azurova::GrainEngine& engine, diriz_azurova::GrainParameterValues& params,
+                TestSignal& signal, int numSamples, int blockSize, std::vector<float>* outLeft = nullptr,
                 std::vector<float>* outRight = nullptr,
                 const std::function<void(int, diriz_azurova::GrainParameterValues&)>& beforeBlock = {})
 {

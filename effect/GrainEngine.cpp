@@ -1,0 +1,404 @@
+#include "GrainEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace diriz_azurova
+{
+
+namespace
+{
+constexpr float twoPi = 6.28318530717958647692f;
+
+// A NaN or infinity from a faulty upstream plug-in would otherwise be recorded and circulate in the
+// feedback and the void for as long as the buffers hold it; treating it as silence lets the output
+// recover on the next finite sample.
+inline float finiteOrZero(float x) noexcept
+{
+    return std::isfinite(x) ? x : 0.0f;
+}
+
+inline int32_t truncateToInt(float v) noexcept
+{
+    return static_cast<int32_t>(v);
+}
+} // namespace
+
+GrainEngine::GrainEngine() = default;
+
+void GrainEngine::prepare(double hostSampleRate, const GrainParameterValues& values)
+{
+    const auto sr = static_cast<float>(hostSampleRate);
+    settings.sampleRate = sr;
+
+    capture.prepare(sr);
+    reverb.prepare(sr);
+
+    dcCoefficient = 1.0f - std::exp(-twoPi * std::min(12.0f, 0.49f * sr) / sr);
+    countCoefficient = 1.0f - std::exp(-1.0f / (0.08f * sr));
+    voidMixCoefficient = 1.0f - std::exp(-1.0f / (0.05f * sr));
+    snappyAttackRate = 1.0f / (0.002f * sr);
+    slopedAttackRate = 1.0f / (0.004f * sr);
+    safetyDistance = 64.0 + 0.002 * static_cast<double>(sr);
+
+    monitor.prepare(sr);
+    dcStateLeft = dcStateRight = 0.0f;
+    feedbackLeft = feedbackRight = 0.0f;
+    smoothedCount = 1.0f;
+
+    for (auto& v : voices)
+        v.reset();
+    previousCount = 0;
+    previousDensityEngine = false;
+    frozen = false;
+    densityCountdown = 0;
+    resetPending = true;
+
+    smoothedVoidSize = -1.0f;
+    appliedVoidSize = -1.0f;
+    appliedVoidTone = -1.0f;
+    smoothedVoidMix = 0.0f;
+
+    const auto rampSamples = static_cast<int>(std::floor(0.05 * static_cast<double>(sr)));
+    mixSmoother.reset(rampSamples);
+    outputSmoother.reset(rampSamples);
+    mixSmoother.setCurrentAndTarget(mixTarget(values));
+    outputSmoother.setCurrentAndTarget(outputGainTarget(values));
+
+    prepared = true;
+}
+
+void GrainEngine::scheduleBlockStart() noexcept
+{
+    const float sr = settings.sampleRate;
+    const int32_t count = settings.count;
+    const auto nominal = static_cast<uint32_t>(std::max(16, truncateToInt(settings.size * 0.001f * sr)));
+
+    if (resetPending || settings.densityEngine != previousDensityEngine)
+    {
+        for (auto& v : voices)
+            if (!v.active)
+                v.startDelay = static_cast<int32_t>(random.index(nominal));
+        resetPending = false;
+    }
+    else if (count > previousCount)
+    {
+        for (int32_t i = previousCount; i < count; ++i)
+        {
+            auto& v = voices[static_cast<std::size_t>(i)];
+            if (!v.active)
+                v.startDelay = static_cast<int32_t>(random.index(nominal));
+        }
+    }
+
+    // Voices that leave use fade out rather than click.
+    const float retireStep = 1.0f / (0.06f * sr);
+    for (int32_t i = count; i < numGrainVoices; ++i)
+    {
+        auto& v = voices[static_cast<std::size_t>(i)];
+        if (v.active && v.fadeStep == 0.0f)
+            v.fadeStep = retireStep;
+    }
+
+    previousCount = count;
+    previousDensityEngine = settings.densityEngine;
+
+    // A forward grain that would read past the stopped write position would run into stale audio.
+    if (settings.freeze && !frozen)
+    {
+        const auto limit = static_cast<double>(capture.writePosition() - 2);
+        const float freezeStep = 1.0f / (0.012f * sr);
+        for (auto& v : voices)
+        {
+            if (!v.active || v.rate <= 0.0)
+                continue;
+            const double lastRead = static_cast<double>(v.length - v.age) * v.rate + v.readPosition;
+            if (lastRead > limit)
+                v.fadeStep = freezeStep;
+        }
+    }
+    frozen = settings.freeze;
+}
+
+void GrainEngine::updateVoid(int numSamples) noexcept
+{
+    const float sr = settings.sampleRate;
+    if (smoothedVoidSize < 0.0f)
+        smoothedVoidSize = settings.voidSize;
+    else
+        smoothedVoidSize += (1.0f - std::exp(-static_cast<float>(numSamples) / (0.15f * sr))) *
+                            (settings.voidSize - smoothedVoidSize);
+
+    const float tone = settings.voidTone;
+    if (std::abs(smoothedVoidSize - appliedVoidSize) > 0.0001f || std::abs(tone - appliedVoidTone) > 0.0001f)
+    {
+        appliedVoidSize = smoothedVoidSize;
+        appliedVoidTone = tone;
+        const float s = smoothedVoidSize;
+        reverb.set(0.7f + 2.1f * s,                // size factor
+                   2.5f + 13.0f * (s * s),         // decay, seconds
+                   900.0f * std::pow(10.0f, tone), // damping, Hz
+                   0.5f,                           // modulation
+                   0.82f,                          // diffusion
+                   70.0f,                          // output high-pass, Hz
+                   12.0f + 25.0f * s);             // predelay, ms
+    }
+}
+
+void GrainEngine::spawn(GrainVoice& v) noexcept
+{
+    const float sr = settings.sampleRate;
+
+    // Length, with up to ±50 % jitter of the nominal size.
+    float u = random.uniform();
+    const float jitter = std::clamp(settings.sizeJitter, 0.0f, 1.0f);
+    const int32_t length =
+        std::max(16, truncateToInt((1.0f + 0.5f * jitter * (2.0f * u - 1.0f)) * settings.size * 0.001f * sr));
+    v.length = length;
+    v.inverseLength = 1.0f / static_cast<float>(length);
+
+    // Pitch.
+    const float semitones =
+        scale.choose(random, settings.freePitch, settings.pitchRandom, settings.transpose);
+    v.semitones = semitones;
+    const float ratio = std::pow(2.0f, semitones / 12.0f);
+
+    // Direction.
+    bool backwards = false;
+    if (settings.reverse)
+        backwards = true;
+    else if (settings.reverseChance > 0.0f)
+    {
+        u = random.uniform();
+        backwards = settings.reverseChance > u;
+    }
+
+    // Start: never closer to the write position than the safety distance, and never so far back that
+    // the oldest audio the grain will read is overwritten before it gets there.
+    u = random.uniform();
+    const float offset = std::clamp(settings.spray, 0.0f, 1.0f) * u * 4.0f * sr;
+    const double span = static_cast<double>(length) * static_cast<double>(ratio);
+    const int64_t w = capture.writePosition();
+    const double base = static_cast<double>(w) - safetyDistance;
+    double start = 0.0;
+    double lowest = 0.0;
+    if (backwards)
+    {
+        start = base - static_cast<double>(offset);
+        v.rate = -static_cast<double>(ratio);
+        lowest = start - span;
+    }
+    else
+    {
+        // While recording the write position moves on by the grain's length, so only the part of the
+        // span beyond it has to lie behind W; when frozen the whole span does.
+        const double extra = frozen ? span : std::max(span - static_cast<double>(length), 0.0);
+        start = base - static_cast<double>(offset) - extra;
+        v.rate = static_cast<double>(ratio);
+        lowest = start;
+    }
+    const int64_t lowerBound = (w - capture.size()) + 64 + (frozen ? 0 : length);
+    if (static_cast<double>(lowerBound) > lowest)
+        start += static_cast<double>(lowerBound) - lowest;
+    v.readPosition = start;
+    v.startPosition = start;
+
+    // Pan.
+    u = random.uniform();
+    v.pan = std::clamp(settings.spread, 0.0f, 1.0f) * (2.0f * u - 1.0f);
+    const PanGains gains = panGains(v.pan);
+    v.leftGain = gains.left;
+    v.rightGain = gains.right;
+
+    v.shape = std::clamp(settings.shape, 0, numGrainShapes - 1);
+    v.windowGain = windows.gains[static_cast<std::size_t>(v.shape)];
+
+    ++v.serial;
+    v.age = 0;
+    v.startDelay = 0;
+    v.fadeLevel = 1.0f;
+    v.fadeStep = 0.0f;
+    v.peak = 0.0f;
+    v.active = true;
+}
+
+void GrainEngine::process(float* left, float* right, int numSamples,
+                          const GrainParameterValues& values) noexcept
+{
+    if (!prepared || numSamples <= 0)
+        return;
+
+    settings = makeGrainSettings(values, settings.sampleRate);
+    mixSmoother.setTarget(mixTarget(values));
+    outputSmoother.setTarget(outputGainTarget(values));
+
+    scheduleBlockStart();
+    scale.rebuild(settings.pitchMode, settings.transpose);
+    updateVoid(numSamples);
+
+    const float sr = settings.sampleRate;
+    const int32_t count = settings.count;
+    const bool densityEngine = settings.densityEngine;
+    const float feedback = settings.feedback;
+    const float voidMix = settings.voidMix;
+    const float densityRate = std::max(settings.density, 0.5f);
+    const float* bufferLeft = capture.leftData();
+    const float* bufferRight = capture.rightData();
+    const int64_t mask = capture.indexMask();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float dryLeft = finiteOrZero(left[i]);
+        const float dryRight = finiteOrZero(right[i]);
+
+        if (!frozen)
+        {
+            // tanh bounds the fed-back part to ±feedback, however loud the grains get.
+            const float recordLeft = dryLeft + feedback * std::tanh(feedbackLeft);
+            const float recordRight = dryRight + feedback * std::tanh(feedbackRight);
+            capture.write(recordLeft, recordRight);
+            monitor.addFrame(recordLeft, recordRight);
+        }
+
+        if (densityEngine)
+        {
+            if (--densityCountdown <= 0)
+            {
+                for (int32_t k = 0; k < count; ++k)
+                {
+                    auto& v = voices[static_cast<std::size_t>(k)];
+                    if (!v.active)
+                    {
+                        spawn(v);
+                        break;
+                    }
+                }
+                const float u = random.uniform();
+                densityCountdown = std::max(1, truncateToInt((u + 0.5f) * sr / densityRate));
+            }
+        }
+
+        float busLeft = 0.0f;
+        float busRight = 0.0f;
+        int rendered = 0;
+
+        for (int32_t k = 0; k < numGrainVoices; ++k)
+        {
+            auto& v = voices[static_cast<std::size_t>(k)];
+            if (!v.active)
+            {
+                if (densityEngine || k >= count)
+                    continue;
+                if (v.startDelay > 0)
+                {
+                    --v.startDelay;
+                    continue;
+                }
+                spawn(v);
+            }
+
+            const float age = static_cast<float>(v.age);
+            const float x = std::clamp(age * v.inverseLength, 0.0f, 1.0f) * static_cast<float>(windowPoints);
+            float w = windows.lookup(v.shape, x);
+            // The two windows that start at full level get a short linear attack instead of a click.
+            if (v.shape == shapeSnappy)
+                w *= std::min(age * snappyAttackRate, 1.0f);
+            else if (v.shape == shapeSloped)
+                w *= std::min(age * slopedAttackRate, 1.0f);
+            float e = w * v.windowGain;
+
+            if (v.fadeStep > 0.0f)
+            {
+                v.fadeLevel -= v.fadeStep;
+                if (v.fadeLevel <= 0.0f)
+                {
+                    v.active = false;
+                    v.fadeStep = 0.0f;
+                    continue;
+                }
+                e *= v.fadeLevel;
+            }
+
+            const double p = v.readPosition;
+            const auto whole = static_cast<int64_t>(std::floor(p));
+            const auto frac = static_cast<float>(p - static_cast<double>(whole));
+            const float l0 = bufferLeft[whole & mask];
+            const float r0 = bufferRight[whole & mask];
+            const float sampleLeft = l0 + (bufferLeft[(whole + 1) & mask] - l0) * frac;
+            const float sampleRight = r0 + (bufferRight[(whole + 1) & mask] - r0) * frac;
+
+            const float level = std::abs(sampleLeft + sampleRight) * 0.5f * e;
+            if (level > v.peak)
+                v.peak = level;
+
+            v.readPosition = p + v.rate;
+            ++v.age;
+            ++rendered;
+
+            busLeft += sampleLeft * e * v.leftGain;
+            busRight += sampleRight * e * v.rightGain;
+
+            if (v.age >= v.length)
+            {
+                v.active = false;
+                v.fadeStep = 0.0f;
+            }
+        }
+
+        // Loudness follows the square root of the number of overlapping grains, gliding over ~80 ms.
+        smoothedCount += (static_cast<float>(rendered) - smoothedCount) * countCoefficient;
+        const float norm = 1.0f / std::sqrt(std::max(smoothedCount, 1.0f));
+        busLeft *= norm;
+        busRight *= norm;
+
+        dcStateLeft += (busLeft - dcStateLeft) * dcCoefficient;
+        dcStateRight += (busRight - dcStateRight) * dcCoefficient;
+        const float grainLeft = busLeft - dcStateLeft;
+        const float grainRight = busRight - dcStateRight;
+        feedbackLeft = grainLeft;
+        feedbackRight = grainRight;
+
+        float voidLeft = 0.0f;
+        float voidRight = 0.0f;
+        reverb.process(grainLeft, grainRight, voidLeft, voidRight);
+
+        smoothedVoidMix += (voidMix - smoothedVoidMix) * voidMixCoefficient;
+        // The void is added at up to 2.8 times its level while the dry grains duck by up to 45 %.
+        const float wetLeft =
+            voidLeft * smoothedVoidMix * 2.8f + grainLeft * (1.0f - 0.45f * smoothedVoidMix);
+        const float wetRight =
+            voidRight * smoothedVoidMix * 2.8f + grainRight * (1.0f - 0.45f * smoothedVoidMix);
+
+        const float mix = mixSmoother.next();
+        const float gain = outputSmoother.next();
+        left[i] = (dryLeft + (wetLeft - dryLeft) * mix) * gain;
+        right[i] = (dryRight + (wetRight - dryRight) * mix) * gain;
+    }
+
+    publishMonitor();
+}
+
+void GrainEngine::publishMonitor() noexcept
+{
+    const auto w = static_cast<double>(capture.writePosition());
+    const auto sr = static_cast<double>(settings.sampleRate);
+    for (int k = 0; k < numGrainVoices; ++k)
+    {
+        auto& v = voices[static_cast<std::size_t>(k)];
+        GrainSnapshotValues r;
+        r.readAge = static_cast<float>((w - v.readPosition) / sr);
+        r.startAge = static_cast<float>((w - v.startPosition) / sr);
+        r.pan = v.pan;
+        r.peak = v.active ? v.peak : 0.0f;
+        r.progress = static_cast<float>(v.age) / static_cast<float>(std::max(v.length, 1));
+        r.semitones = v.semitones;
+        r.flags =
+            (v.active ? GrainSnapshot::flagActive : 0) | (v.rate < 0.0 ? GrainSnapshot::flagBackwards : 0);
+        r.serial = v.serial;
+        monitor.storeRecord(k, r);
+        v.peak = 0.0f;
+    }
+    monitor.storeFlags(frozen, settings.reverse);
+}
+
+} // namespace diriz_azurova

@@ -1,0 +1,113 @@
+// The grain engine: everything the effect does to the audio.
+//
+// Per block: the parameters become GrainSettings, the scheduler hands new start delays to voices that
+// come into use and fades out the ones that leave, the scale table is rebuilt and the void reverb is
+// re-tuned (its size glides block by block). Per sample: the input (with the previous grain output
+// fed back through tanh) is recorded unless frozen, the Density engine may fire, the 64 voices are
+// rendered (the Count engine respawns its voices back to back inside that loop), the grain bus is
+// loudness-normalised and DC-blocked, passed through the void, and blended with the dry signal.
+//
+// All memory is sized in prepare; process never allocates, locks or calls the system. The output is a
+// deterministic function of the input and the parameters: the engine's random generator is seeded once
+// at construction and only the scheduler and spawn routine draw from it, in a fixed order.
+#pragma once
+
+#include "CaptureBuffer.h"
+#include "GrainMonitorFeed.h"
+#include "GrainRandom.h"
+#include "GrainSettings.h"
+#include "GrainVoice.h"
+#include "GrainWindows.h"
+#include "LinearRamp.h"
+#include "PitchScales.h"
+#include "VoidReverb.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace diriz_azurova
+{
+
+class GrainEngine
+{
+public:
+    GrainEngine();
+
+    // Sizes every buffer for the rate and resets all state except the random generator and the monitor
+    // snapshot records. May be called again at any time. Allocates: not for the audio thread's blocks.
+    void prepare(double sampleRate, const GrainParameterValues& values);
+
+    // Processes one block in place. Before the first prepare the audio is left untouched.
+    void process(float* left, float* right, int numSamples, const GrainParameterValues& values) noexcept;
+
+    bool isPrepared() const noexcept { return prepared; }
+
+    const GrainMonitorFeed& monitorFeed() const noexcept { return monitor; }
+
+    // Read-only views of the state, for tests and diagnostics.
+    const GrainSettings& currentSettings() const noexcept { return settings; }
+    const GrainVoice& voice(int index) const noexcept { return voices[static_cast<std::size_t>(index)]; }
+    const CaptureBuffer& captureBuffer() const noexcept { return capture; }
+    const PitchScale& pitchScale() const noexcept { return scale; }
+    const VoidReverb& voidReverb() const noexcept { return reverb; }
+    const GrainWindows& grainWindows() const noexcept { return windows; }
+    float smoothedVoiceCount() const noexcept { return smoothedCount; }
+    float smoothedVoidMixLevel() const noexcept { return smoothedVoidMix; }
+    float smoothedVoidSizeLevel() const noexcept { return smoothedVoidSize; }
+    double safetyDistanceSamples() const noexcept { return safetyDistance; }
+    bool isFrozen() const noexcept { return frozen; }
+    const LinearRamp& mixRamp() const noexcept { return mixSmoother; }
+    const LinearRamp& outputRamp() const noexcept { return outputSmoother; }
+    uint32_t randomState() const noexcept { return random.state(); }
+
+private:
+    void scheduleBlockStart() noexcept;
+    void updateVoid(int numSamples) noexcept;
+    void spawn(GrainVoice& v) noexcept;
+    void publishMonitor() noexcept;
+
+    GrainWindows windows;
+    GrainSettings settings;
+    CaptureBuffer capture;
+    std::array<GrainVoice, numGrainVoices> voices{};
+    GrainRandom random;
+    PitchScale scale;
+    VoidReverb reverb;
+    GrainMonitorFeed monitor;
+
+    bool prepared = false;
+
+    // Scheduler.
+    int32_t previousCount = 0;
+    bool previousDensityEngine = false;
+    bool resetPending = true;
+    bool frozen = false;
+    int32_t densityCountdown = 0;
+
+    // Coefficients for the current rate.
+    double safetyDistance = 64.0;
+    float snappyAttackRate = 0.0f;
+    float slopedAttackRate = 0.0f;
+    float countCoefficient = 0.0f;
+    float dcCoefficient = 0.0f;
+    float voidMixCoefficient = 0.0f;
+
+    // Grain bus.
+    float smoothedCount = 1.0f;
+    float dcStateLeft = 0.0f;
+    float dcStateRight = 0.0f;
+    float feedbackLeft = 0.0f;
+    float feedbackRight = 0.0f;
+
+    // Around the void.
+    float smoothedVoidSize = -1.0f;
+    float appliedVoidSize = -1.0f;
+    float appliedVoidTone = -1.0f;
+    float smoothedVoidMix = 0.0f;
+
+    LinearRamp mixSmoother;
+    LinearRamp outputSmoother;
+};
+
+} // namespace diriz_azurova

@@ -1,0 +1,74 @@
+// The values the grain engine works with during one block.
+//
+// The processor copies the 22 parameter values (effective values for the float and integer parameters,
+// plain values for switches and choices) into GrainParameterValues once per block; makeGrainSettings
+// turns them into the engine's own units. Everything stays single precision on purpose: grain lengths
+// and density gaps are computed from these floats and truncated, and a one-sample difference there
+// shifts every grain that follows.
+#pragma once
+
+#include <cstdint>
+
+namespace diriz_azurova
+{
+
+// Plain parameter values as the host sees them (percentages, milliseconds, indices, 0/1 switches).
+// Defaults match the parameter layout so a default-constructed set sounds like a fresh instance.
+struct GrainParameterValues
+{
+    float count = 16.0f;
+    float size = 160.0f;
+    float shape = 0.0f;
+    float spray = 35.0f;
+    float spread = 70.0f;
+    float transpose = 0.0f;
+    float pitchMode = 0.0f;
+    float pitchRand = 0.0f;
+    float freeze = 0.0f;
+    float reverse = 0.0f;
+    float feedback = 0.0f;
+    float voidSize = 60.0f;
+    float voidMix = 25.0f;
+    float mix = 50.0f;
+    float output = 0.0f;
+    float engine = 0.0f;
+    float density = 18.0f;
+    float revChance = 0.0f;
+    float sizeJitter = 25.0f;
+    float freePitch = 0.0f;
+    float voidTone = 35.0f;
+};
+
+struct GrainSettings
+{
+    int32_t count = 16;       // voices in use, 1 … 64
+    float size = 160.0f;      // ms, 10 … 1000
+    int32_t shape = 0;        // window index
+    float spray = 0.35f;      // 0 … 1 of four seconds
+    float spread = 0.7f;      // 0 … 1
+    int32_t transpose = 0;    // semitones
+    int32_t pitchMode = 0;    // scale index
+    float pitchRandom = 0.0f; // 0 … 1
+    bool freePitch = false;
+    bool freeze = false;
+    bool reverse = false;
+    float feedback = 0.0f;  // 0 … 0.95
+    float voidSize = 0.6f;  // 0 … 1
+    float voidMix = 0.25f;  // 0 … 1
+    float voidTone = 0.35f; // 0 … 1
+    bool densityEngine = false;
+    float density = 18.0f;      // grains per second
+    float reverseChance = 0.0f; // 0 … 1
+    float sizeJitter = 0.25f;   // 0 … 1
+    float sampleRate = 44100.0f;
+};
+
+// Reads the parameter values into settings: integers rounded (halves away from zero), choices truncated,
+// switches on above 0.5, percentages divided by 100; then count, size and feedback are clamped.
+GrainSettings makeGrainSettings(const GrainParameterValues& values, float sampleRate) noexcept;
+
+// Targets of the two linear ramps around the wet path.
+float mixTarget(const GrainParameterValues& values) noexcept;
+float outputGainTarget(const GrainParameterValues& values) noexcept;
+
+} // namespace diriz_azurova

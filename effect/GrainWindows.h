@@ -1,0 +1,53 @@
+// Grain windows and the pan law.
+//
+// Four 1025-point window tables (the extra point lets the interpolated read at the last index need no
+// bounds test), each with a loudness gain that brings its RMS toward that of the Smooth window, so that
+// switching shapes does not jump in level. Windows are looked up, never computed per sample.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace diriz_azurova
+{
+
+enum GrainShape
+{
+    shapeSmooth = 0,
+    shapeSnappy = 1,
+    shapeSustained = 2,
+    shapeSloped = 3
+};
+
+constexpr int numGrainShapes = 4;
+constexpr int windowPoints = 1024; // table has windowPoints + 1 entries
+
+struct GrainWindows
+{
+    std::array<std::array<float, windowPoints + 1>, numGrainShapes> tables{};
+    std::array<float, numGrainShapes> gains{};
+
+    GrainWindows();
+
+    // Interpolated window value at x in 0 … windowPoints.
+    float lookup(int shape, float x) const noexcept
+    {
+        const auto& t = tables[static_cast<std::size_t>(shape)];
+        int i = static_cast<int>(x);
+        if (i > windowPoints - 1)
+            i = windowPoints - 1;
+        const auto idx = static_cast<std::size_t>(i);
+        return t[idx] + (t[idx + 1] - t[idx]) * (x - static_cast<float>(i));
+    }
+};
+
+struct PanGains
+{
+    float left = 1.0f;
+    float right = 1.0f;
+};
+
+// Constant power with unity at the centre: √2·cos and √2·sin of (pan + 1)·π/4.
+PanGains panGains(float pan) noexcept;
+
+} // namespace diriz_azurova
