@@ -1,0 +1,117 @@
+#include "tools/host/ParameterLookup.h"
+
+#include <algorithm>
+
+namespace nimbet::host
+{
+
+namespace
+{
+
+// Lists longer than this are ranges of numbers, not menus; enumerating them helps nobody.
+constexpr int maxEnumeratedSteps = 1000;
+
+bool startsWithNumber(const juce::String& text)
+{
+    auto t = text.trimStart();
+
+    if (t.startsWithChar('+') || t.startsWithChar('-'))
+        t = t.substring(1);
+
+    if (t.startsWithChar('.'))
+        t = t.substring(1);
+
+    return t.isNotEmpty() && juce::CharacterFunctions::isDigit(t[0]);
+}
+
+bool isWholeNumber(const juce::String& text)
+{
+    return text.isNotEmpty() && text.length() <= 6 && text.containsOnly("0123456789");
+}
+
+juce::uint32 wrapperParameterID(const juce::String& pluginParameterID)
+{
+    return static_cast<juce::uint32>(pluginParameterID.hashCode());
+}
+
+} // namespace
+
+juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& key)
+{
+    const auto wanted = key.trim();
+    const auto& parameters = plugin.getParameters();
+
+    for (auto* parameter : parameters)
+        if (parameter->getName(1024).trim().equalsIgnoreCase(wanted))
+            return parameter;
+
+    const auto hashed = wrapperParameterID(wanted);
+
+    for (auto* parameter : parameters)
+    {
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter);
+
+        if (hosted == nullptr)
+            continue;
+
+        const auto id = hosted->getParameterID();
+        const auto number = static_cast<juce::uint32>(id.getLargeIntValue());
+
+        // The wrapper clears the top bit of the hash for hosts that dislike negative IDs.
+        if (id == wanted || number == hashed || number == (hashed & 0x7fffffffu))
+            return parameter;
+    }
+
+    return nullptr;
+}
+
+juce::StringArray stepTexts(const juce::AudioProcessorParameter& parameter)
+{
+    juce::StringArray texts;
+    const int steps = parameter.getNumSteps();
+
+    if (!parameter.isDiscrete() || steps < 2 || steps > maxEnumeratedSteps)
+        return texts;
+
+    for (int i = 0; i < steps; ++i)
+        texts.add(parameter.getText(static_cast<float>(i) / static_cast<float>(steps - 1), 1024));
+
+    return texts;
+}
+
+ParsedValue parseParameterValue(const juce::AudioProcessorParameter& parameter, const juce::String& text)
+{
+    const auto wanted = text.trim();
+    const auto name = parameter.getName(1024);
+
+    if (wanted.isEmpty())
+        return {0.0f, "no value given for " + name};
+
+    if (const auto texts = stepTexts(parameter); !texts.isEmpty())
+    {
+        const auto steps = static_cast<float>(texts.size() - 1);
+
+        for (int i = 0; i < texts.size(); ++i)
+            if (texts[i].trim().equalsIgnoreCase(wanted))
+                return {static_cast<float>(i) / steps, {}};
+
+        const bool isMenu = std::none_of(texts.begin(), texts.end(), startsWithNumber);
+
+        if (isMenu)
+        {
+            if (isWholeNumber(wanted) && wanted.getIntValue() < texts.size())
+                return {static_cast<float>(wanted.getIntValue()) / steps, {}};
+
+            return {0.0f, "\"" + wanted + "\" is not a value of " + name + " (" + texts.joinIntoString(", ") +
+                              ", or their index from 0)"};
+        }
+    }
+
+    if (!startsWithNumber(wanted))
+        return {0.0f, "\"" + wanted + "\" is not a value of " + name + " (give a number, e.g. \"" +
+                          parameter.getText(parameter.getDefaultValue(), 1024) + "\")"};
+
+    return {juce::jlimit(0.0f, 1.0f, parameter.getValueForText(wanted)), {}};
+}
+
+} // namespace nimbet::host

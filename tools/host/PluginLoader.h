@@ -1,0 +1,26 @@
+#pragma once
+
+// Loads a VST3 bundle from disk into a JUCE plug-in instance, the way a DAW would, and says in plain
+// words why when it cannot.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace nimbet::host
+{
+
+struct LoadedPlugin
+{
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::PluginDescription description;
+    juce::String error; // empty when instance is set
+};
+
+// Must run on the message thread (a juce::ScopedJuceInitialiser_GUI must exist).
+LoadedPlugin loadPlugin(const juce::File& bundle, double sampleRate = 48000.0, int blockSize = 512);
+
+// The binary inside a bundle that this machine would load.
+juce::File moduleBinaryOf(const juce::File& bundle);
+
+} // namespace nimbet::host

@@ -1,0 +1,196 @@
+#include "tools/render/CommandLine.h"
+
+namespace nimbet::render
+{
+
+namespace
+{
+
+constexpr double minSampleRate = 8000.0;
+constexpr double maxSampleRate = 384000.0;
+constexpr int maxBlockSize = 65536;
+constexpr double maxTailSeconds = 600.0;
+constexpr double minTempo = 20.0;
+constexpr double maxTempo = 999.0;
+
+bool isNumber(const juce::String& text)
+{
+    const auto t = text.trim();
+    return t.isNotEmpty() && t.containsOnly("0123456789.+-eE") && t.containsAnyOf("0123456789");
+}
+
+// Walks the arguments; options take their value as the next argument or after '='.
+class ArgumentReader
+{
+public:
+    explicit ArgumentReader(const juce::StringArray& argumentsToRead)
+        : arguments(argumentsToRead)
+    {
+    }
+
+    bool atEnd() const { return position >= arguments.size(); }
+
+    juce::String next()
+    {
+        auto argument = arguments[position++];
+
+        if (argument.startsWith("--") && argument.containsChar('='))
+        {
+            pendingValue = argument.fromFirstOccurrenceOf("=", false, false);
+            return argument.upToFirstOccurrenceOf("=", false, false);
+        }
+
+        pendingValue.reset();
+        return argument;
+    }
+
+    std::optional<juce::String> valueFor(const juce::String& option, juce::String& error)
+    {
+        if (pendingValue)
+            return std::exchange(pendingValue, std::nullopt);
+
+        if (atEnd())
+        {
+            error = option + " needs a value";
+            return std::nullopt;
+        }
+
+        return arguments[position++];
+    }
+
+    bool hasUnusedValue() const { return pendingValue.has_value(); }
+
+private:
+    const juce::StringArray& arguments;
+    int position = 0;
+    std::optional<juce::String> pendingValue;
+};
+
+juce::String readNumber(const juce::String& option, const juce::String& text, double low, double high,
+                        double& out)
+{
+    if (!isNumber(text))
+        return option + " takes a number, not \"" + text + "\"";
+
+    const double value = text.getDoubleValue();
+
+    if (value < low || value > high)
+        return option + " must be between " + juce::String(low) + " and " + juce::String(high) + ", not " +
+               text;
+
+    out = value;
+    return {};
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juce::File& defaultPlugin,
+                                   const juce::File& workingDirectory)
+{
+    ParsedCommandLine parsed;
+    auto& options = parsed.options;
+    auto& error = parsed.error;
+    options.plugin = defaultPlugin;
+    options.output = workingDirectory.getChildFile("nimbet-demo.wav");
+
+    ArgumentReader reader(arguments);
+
+    while (!reader.atEnd() && error.isEmpty())
+    {
+        const auto option = reader.next();
+        const auto value = [&]() { return reader.valueFor(option, error).value_or(juce::String()); };
+
+        if (option == "-h" || option == "--help")
+            options.help = true;
+        else if (option == "--info")
+            options.info = true;
+        else if (option == "--plugin")
+            options.plugin = workingDirectory.getChildFile(value());
+        else if (option == "-i" || option == "--input")
+            options.input = workingDirectory.getChildFile(value());
+        else if (option == "-o" || option == "--output")
+            options.output = workingDirectory.getChildFile(value());
+        else if (option == "-p" || option == "--program")
+            options.program = value();
+        else if (option == "-s" || option == "--set")
+        {
+            const auto assignment = value();
+
+            if (error.isEmpty() && !assignment.containsChar('='))
+                error = "--set takes NAME=VALUE, not \"" + assignment + "\"";
+            else if (error.isEmpty())
+                options.settings.emplace_back(assignment.upToFirstOccurrenceOf("=", false, false).trim(),
+                                              assignment.fromFirstOccurrenceOf("=", false, false).trim());
+        }
+        else if (option == "-r" || option == "--rate")
+        {
+            double rate = 0.0;
+            if (const auto text = value(); error.isEmpty())
+                if (error = readNumber(option, text, minSampleRate, maxSampleRate, rate); error.isEmpty())
+                    options.sampleRate = rate;
+        }
+        else if (option == "-b" || option == "--block")
+        {
+            double size = 0.0;
+            if (const auto text = value(); error.isEmpty())
+                if (error = readNumber(option, text, 1.0, maxBlockSize, size); error.isEmpty())
+                {
+                    if (size != static_cast<double>(static_cast<int>(size)))
+                        error = option + " takes a whole number of samples, not " + text;
+                    options.blockSize = static_cast<int>(size);
+                }
+        }
+        else if (option == "-t" || option == "--tail")
+        {
+            if (const auto text = value(); error.isEmpty())
+                error = readNumber(option, text, 0.0, maxTailSeconds, options.tailSeconds);
+        }
+        else if (option == "--bpm")
+        {
+            if (const auto text = value(); error.isEmpty())
+                error = readNumber(option, text, minTempo, maxTempo, options.tempoBpm);
+        }
+        else if (option.startsWith("-") && option != "-")
+            error = "unknown option " + option + " (see --help)";
+        else if (options.input)
+            error = "more than one input file: " + options.input->getFullPathName() + " and " + option;
+        else
+            options.input = workingDirectory.getChildFile(option);
+
+        if (error.isEmpty() && reader.hasUnusedValue())
+            error = option + " takes no value";
+    }
+
+    return parsed;
+}
+
+juce::String usageText()
+{
+    return R"(Usage: nimbet-render [options] [INPUT]
+
+Renders INPUT (WAV, AIFF or FLAC) through the Tessival Nimbet VST3 plug-in into a stereo 24-bit
+WAV file. Without INPUT it renders a built-in demo phrase of a few seconds.
+
+Options:
+  -i, --input FILE       the audio file to render (same as giving INPUT)
+  -o, --output FILE      where to write the WAV (default: nimbet-demo.wav in this folder)
+      --plugin PATH      the .vst3 bundle to load (default: the one this build made)
+  -p, --program NAME     a factory program, by name or by index from 0 ("Init" is 0)
+  -s, --set NAME=VALUE   set a parameter after the program, by name ("Void Mix") or ID ("voidMix");
+                         VALUE is a number in the parameter's units ("60"), one of its value
+                         texts ("160 ms", "+7 st", "Snappy", "On") or a list index ("1");
+                         repeat for more parameters
+  -r, --rate HZ          sample rate of the render (default: the input's, else 48000);
+                         an input at another rate is resampled
+  -b, --block SAMPLES    block size handed to the plug-in (default 512)
+  -t, --tail SECONDS     seconds of tail rendered after the input (default 4)
+      --bpm TEMPO        tempo of the host's transport (default 120)
+      --info             print the plug-in's identity, buses, programs and parameters, then stop
+  -h, --help             print this text
+
+Options take their value as the next argument or after '=' (--rate=44100).
+Exit status: 0 on success, 1 when something cannot be done, 2 for a command-line mistake.
+)";
+}
+
+} // namespace nimbet::render

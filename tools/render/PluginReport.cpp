@@ -1,0 +1,97 @@
+#include "tools/render/PluginReport.h"
+
+#include "tools/host/BusArrangements.h"
+
+namespace nimbet::render
+{
+
+namespace
+{
+
+juce::String yesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
+juce::String row(const juce::String& label, const juce::String& value)
+{
+    return "  " + label.paddedRight(' ', 12) + value + "\n";
+}
+
+juce::String identitySection(juce::AudioPluginInstance& plugin, const juce::PluginDescription& description)
+{
+    juce::String text = description.name + "\n";
+    text << row("vendor", description.manufacturerName) << row("version", description.version)
+         << row("category", description.category) << row("format", description.pluginFormatName)
+         << row("file", description.fileOrIdentifier) << row("instrument", yesNo(description.isInstrument))
+         << row("MIDI", "in " + yesNo(plugin.acceptsMidi()) + ", out " + yesNo(plugin.producesMidi()))
+         << row("tail", juce::String(plugin.getTailLengthSeconds(), 3) + " s")
+         << row("latency", juce::String(plugin.getLatencySamples()) + " samples");
+    return text;
+}
+
+juce::String busesSection(juce::AudioPluginInstance& plugin)
+{
+    juce::String text = "\nBuses\n";
+
+    for (const bool isInput : {true, false})
+        for (int i = 0; i < plugin.getBusCount(isInput); ++i)
+            if (const auto* bus = plugin.getBus(isInput, i))
+                text << "  " << (isInput ? "input  " : "output ") << i << "  \"" << bus->getName() << "\"  "
+                     << host::describeChannelSet(bus->getDefaultLayout())
+                     << (bus->isEnabledByDefault() ? "" : " (off by default)") << "\n";
+
+    text << "\nMain-bus layouts the module accepts\n";
+    const juce::AudioChannelSet sets[] = {juce::AudioChannelSet::disabled(), juce::AudioChannelSet::mono(),
+                                          juce::AudioChannelSet::stereo()};
+
+    for (const auto& out : {juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono()})
+        for (const auto& in : sets)
+        {
+            const auto accepted = host::moduleAcceptsArrangement(plugin, in, out);
+            const auto label =
+                host::describeChannelSet(in) + " in, " + host::describeChannelSet(out) + " out";
+            text << row(label.paddedRight(' ', 24), accepted ? yesNo(*accepted) : juce::String("cannot ask"));
+        }
+
+    return text;
+}
+
+juce::String programsSection(juce::AudioPluginInstance& plugin)
+{
+    juce::String text = "\nPrograms (" + juce::String(plugin.getNumPrograms()) + ")\n";
+
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        text << "  " << juce::String(i).paddedLeft(' ', 3) << "  " << plugin.getProgramName(i) << "\n";
+
+    return text;
+}
+
+juce::String parametersSection(juce::AudioPluginInstance& plugin)
+{
+    const auto& parameters = plugin.getParameters();
+    juce::String text = "\nParameters (" + juce::String(parameters.size()) + ")\n";
+    text << "  " << juce::String("#").paddedLeft(' ', 3) << "  " << juce::String("name").paddedRight(' ', 18)
+         << juce::String("default").paddedRight(' ', 14) << "VST3 ID\n";
+
+    for (auto* parameter : parameters)
+    {
+        const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*>(parameter);
+        text << "  " << juce::String(parameter->getParameterIndex()).paddedLeft(' ', 3) << "  "
+             << parameter->getName(1024).paddedRight(' ', 18)
+             << parameter->getText(parameter->getDefaultValue(), 1024).paddedRight(' ', 14)
+             << (hosted != nullptr ? hosted->getParameterID() : juce::String()) << "\n";
+    }
+
+    return text;
+}
+
+} // namespace
+
+juce::String describePlugin(juce::AudioPluginInstance& plugin, const juce::PluginDescription& description)
+{
+    return identitySection(plugin, description) + busesSection(plugin) + programsSection(plugin) +
+           parametersSection(plugin);
+}
+
+} // namespace nimbet::render
