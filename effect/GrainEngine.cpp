@@ -22,6 +22,14 @@ inline int32_t truncateToInt(float v) noexcept
 {
     return static_cast<int32_t>(v);
 }
+
+// floor() without the library call that baseline x86-64 needs for it; exact for every position the
+// capture buffer can hold.
+inline int64_t floorToInt64(double p) noexcept
+{
+    const auto t = static_cast<int64_t>(p);
+    return static_cast<double>(t) > p ? t - 1 : t;
+}
 } // namespace
 
 GrainEngine::GrainEngine() = default;
@@ -48,6 +56,7 @@ void GrainEngine::prepare(double hostSampleRate, const GrainParameterValues& val
 
     for (auto& v : voices)
         v.reset();
+    activeCount = 0;
     previousCount = 0;
     previousDensityEngine = false;
     frozen = false;
@@ -220,6 +229,7 @@ void GrainEngine::spawn(GrainVoice& v) noexcept
     v.fadeStep = 0.0f;
     v.peak = 0.0f;
     v.active = true;
+    ++activeCount;
 }
 
 void GrainEngine::process(float* left, float* right, int numSamples,
@@ -242,6 +252,7 @@ void GrainEngine::process(float* left, float* right, int numSamples,
     const float feedback = settings.feedback;
     const float voidMix = settings.voidMix;
     const float densityRate = std::max(settings.density, 0.5f);
+    const int32_t spawnLimit = densityEngine ? 0 : count; // the Count engine spawns voices below count
     const float* bufferLeft = capture.leftData();
     const float* bufferRight = capture.rightData();
     const int64_t mask = capture.indexMask();
@@ -253,9 +264,15 @@ void GrainEngine::process(float* left, float* right, int numSamples,
 
         if (!frozen)
         {
-            // tanh bounds the fed-back part to ±feedback, however loud the grains get.
-            const float recordLeft = dryLeft + feedback * std::tanh(feedbackLeft);
-            const float recordRight = dryRight + feedback * std::tanh(feedbackRight);
+            // tanh bounds the fed-back part to ±feedback, however loud the grains get. With no feedback
+            // the product is a (signed) zero and adding it changes nothing, so tanh is skipped.
+            float recordLeft = dryLeft;
+            float recordRight = dryRight;
+            if (feedback != 0.0f)
+            {
+                recordLeft += feedback * std::tanh(feedbackLeft);
+                recordRight += feedback * std::tanh(feedbackRight);
+            }
             capture.write(recordLeft, recordRight);
             monitor.addFrame(recordLeft, recordRight);
         }
@@ -281,13 +298,17 @@ void GrainEngine::process(float* left, float* right, int numSamples,
         float busLeft = 0.0f;
         float busRight = 0.0f;
         int rendered = 0;
+        int unvisited = activeCount; // voices that were playing before this loop and are still ahead
 
         for (int32_t k = 0; k < numGrainVoices; ++k)
         {
+            // Past the voices that may spawn, only playing voices matter.
+            if (k >= spawnLimit && unvisited == 0)
+                break;
             auto& v = voices[static_cast<std::size_t>(k)];
             if (!v.active)
             {
-                if (densityEngine || k >= count)
+                if (k >= spawnLimit)
                     continue;
                 if (v.startDelay > 0)
                 {
@@ -296,6 +317,8 @@ void GrainEngine::process(float* left, float* right, int numSamples,
                 }
                 spawn(v);
             }
+            else
+                --unvisited;
 
             const float age = static_cast<float>(v.age);
             const float x = std::clamp(age * v.inverseLength, 0.0f, 1.0f) * static_cast<float>(windowPoints);
@@ -314,13 +337,14 @@ void GrainEngine::process(float* left, float* right, int numSamples,
                 {
                     v.active = false;
                     v.fadeStep = 0.0f;
+                    --activeCount;
                     continue;
                 }
                 e *= v.fadeLevel;
             }
 
             const double p = v.readPosition;
-            const auto whole = static_cast<int64_t>(std::floor(p));
+            const int64_t whole = floorToInt64(p);
             const auto frac = static_cast<float>(p - static_cast<double>(whole));
             const float l0 = bufferLeft[whole & mask];
             const float r0 = bufferRight[whole & mask];
@@ -342,6 +366,7 @@ void GrainEngine::process(float* left, float* right, int numSamples,
             {
                 v.active = false;
                 v.fadeStep = 0.0f;
+                --activeCount;
             }
         }
 

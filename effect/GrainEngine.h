@@ -71,6 +71,7 @@ private:
     GrainSettings settings;
     CaptureBuffer capture;
     std::array<GrainVoice, numGrainVoices> voices{};
+    int activeCount = 0; // voices with active set
     GrainRandom random;
     PitchScale scale;
     VoidReverb reverb;

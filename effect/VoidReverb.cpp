@@ -40,9 +40,11 @@ float onePoleCoefficient(float hz, float sampleRate) noexcept
 // the mask.
 float readInterpolated(const float* buffer, int32_t mask, float position) noexcept
 {
-    const float whole = std::floor(position);
-    const auto i = static_cast<int32_t>(whole);
-    const float frac = position - whole;
+    // floor without a library call; positions stay far inside the int range.
+    auto i = static_cast<int32_t>(position);
+    if (static_cast<float>(i) > position)
+        --i;
+    const float frac = position - static_cast<float>(i);
     const float a = buffer[i & mask];
     const float b = buffer[(i + 1) & mask];
     return a + (b - a) * frac;

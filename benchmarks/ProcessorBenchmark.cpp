@@ -1,0 +1,149 @@
+// Cost of the whole block path (frame, vary, grain engine) in-process, at 48 kHz stereo. The counter
+// "xRealTime" is seconds of audio processed per second of wall time: the multiple of real time on the
+// core the benchmark runs on.
+#include "effect/DirizAzurovaProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <memory>
+
+using diriz_azurova::DirizAzurovaProcessor;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+void setPlain(DirizAzurovaProcessor& processor, const juce::String& id, float value)
+{
+    if (auto* parameter = processor.parameters.getParameter(id))
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+}
+
+void resetToDefaults(DirizAzurovaProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost(parameter->getDefaultValue());
+}
+
+// Applies a factory program as loading it would: defaults first, then the program's values.
+void applyProgram(DirizAzurovaProcessor& processor, const juce::String& name)
+{
+    resetToDefaults(processor);
+    for (const auto& program : diriz_azurova::makeFactoryPrograms())
+        if (program.name == name)
+            for (const auto& value : program.values)
+                setPlain(processor, value.parameterID, value.value);
+}
+
+enum Case
+{
+    defaults,
+    voices64,
+    abyssalSwarm,
+    worstCase
+};
+
+void configure(DirizAzurovaProcessor& processor, Case c)
+{
+    resetToDefaults(processor);
+    switch (c)
+    {
+        case defaults:
+            break;
+        case voices64:
+            setPlain(processor, "engine", 0.0f);
+            setPlain(processor, "count", 64.0f);
+            setPlain(processor, "size", 1000.0f);
+            break;
+        case abyssalSwarm:
+            applyProgram(processor, "Abyssal Swarm");
+            break;
+        case worstCase:
+            setPlain(processor, "engine", 1.0f);
+            setPlain(processor, "density", 100.0f);
+            setPlain(processor, "count", 64.0f);
+            setPlain(processor, "size", 1000.0f);
+            setPlain(processor, "sizeJitter", 100.0f);
+            setPlain(processor, "spray", 100.0f);
+            setPlain(processor, "pitchRand", 100.0f);
+            setPlain(processor, "feedback", 95.0f);
+            setPlain(processor, "voidSize", 100.0f);
+            setPlain(processor, "voidMix", 100.0f);
+            break;
+    }
+}
+
+void processorBlocks(benchmark::State& state)
+{
+    const auto c = static_cast<Case>(state.range(0));
+    const auto blockSize = static_cast<int>(state.range(1));
+
+    auto processor = std::make_unique<DirizAzurovaProcessor>();
+    configure(*processor, c);
+    processor->prepareToPlay(sampleRate, blockSize);
+
+    // A signal with some body so feedback and the void have something to work on.
+    juce::AudioBuffer<float> input(2, blockSize * 64);
+    uint32_t noise = 1u;
+    for (int i = 0; i < input.getNumSamples(); ++i)
+    {
+        noise = noise * 1664525u + 1013904223u;
+        const auto n = static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
+        const auto tone = static_cast<float>(std::sin(0.0287 * i));
+        input.setSample(0, i, 0.25f * tone + 0.1f * n);
+        input.setSample(1, i, 0.25f * tone - 0.1f * n);
+    }
+
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+
+    // Let the cloud fill up first: the steady state is what a session costs.
+    int cursor = 0;
+    auto nextBlock = [&]
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            buffer.copyFrom(ch, 0, input, ch, cursor * blockSize, blockSize);
+        cursor = (cursor + 1) % 64;
+        processor->processBlock(buffer, midi);
+    };
+    for (int i = 0; i < static_cast<int>(2.0 * sampleRate) / blockSize; ++i)
+        nextBlock();
+
+    for (auto _ : state)
+    {
+        nextBlock();
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+        benchmark::ClobberMemory();
+    }
+
+    const auto samples = static_cast<double>(state.iterations()) * blockSize;
+    state.counters["xRealTime"] = benchmark::Counter(samples / sampleRate, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<int64_t>(samples));
+}
+
+const char* const caseNames[] = {"defaults", "64 voices", "Abyssal Swarm", "worst case"};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    for (int c = defaults; c <= worstCase; ++c)
+        for (int blockSize : {64, 512})
+            benchmark::RegisterBenchmark(
+                (juce::String("processBlock/") + caseNames[c] + "/block " + juce::String(blockSize))
+                    .toRawUTF8(),
+                processorBlocks)
+                ->Args({c, blockSize})
+                ->MinTime(2.0)
+                ->Unit(benchmark::kMicrosecond);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
