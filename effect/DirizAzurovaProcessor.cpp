@@ -11,6 +11,15 @@ DirizAzurovaProcessor::DirizAzurovaProcessor()
 
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = getEffectiveParameterValue(parameterIDs[i]);
+
+    parameters.addParameterListener(idOf(Param::lock), this);
+    applyLockState();
+}
+
+DirizAzurovaProcessor::~DirizAzurovaProcessor()
+{
+    parameters.removeParameterListener(idOf(Param::lock), this);
+    cancelPendingUpdate();
 }
 
 GrainParameterValues DirizAzurovaProcessor::readGrainParameters() const

@@ -9,13 +9,19 @@
 namespace diriz_azurova
 {
 
-class DirizAzurovaProcessor : public ambient::BaseProcessor
+class DirizAzurovaProcessor : public ambient::BaseProcessor,
+                              private juce::AudioProcessorValueTreeState::Listener,
+                              private juce::AsyncUpdater
 {
 public:
     static constexpr juce::uint32 accentColour = 0xff47c797;
     static constexpr double tailSeconds = 20.0;
 
     DirizAzurovaProcessor();
+    ~DirizAzurovaProcessor() override;
+
+    // With Pitch Lock on, a program change keeps the four pitch parameters and the lock.
+    void setCurrentProgram(int index) override;
 
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;
 
@@ -33,10 +39,21 @@ public:
 
 protected:
     void processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void readExtraState(const juce::ValueTree& extra) override;
+    void programLoaded(int programIndex) override;
 
 private:
     std::array<const std::atomic<float>*, numParameters> values{};
     GrainEngine engine;
+
+    // Pitch Lock: the exclusion set follows `lock`, changed on the message thread only.
+    void parameterChanged(const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+    void applyLockState();
+    void applyLockStateFromAnyThread();
+
+    bool restorePending = false;
+    std::array<float, 4> savedPitchValues{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DirizAzurovaProcessor)
 };

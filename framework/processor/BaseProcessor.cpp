@@ -1,13 +1,10 @@
 #include "framework/processor/BaseProcessor.h"
 
+#include "framework/processor/EffectName.h"
+#include "framework/processor/StateTree.h"
+
 namespace ambient
 {
-namespace
-{
-const juce::Identifier stateTreeType{"PARAMS"};
-const juce::Identifier randomAmountProperty{"randomAmount"};
-constexpr float defaultRandomAmount = 0.3f;
-} // namespace
 
 BaseProcessor::BaseProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout,
                              const juce::String& descriptionText, juce::uint32 accent,
@@ -15,10 +12,11 @@ BaseProcessor::BaseProcessor(juce::AudioProcessorValueTreeState::ParameterLayout
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true))
-    , parameters(*this, nullptr, stateTreeType, std::move(layout))
+    , parameters(*this, nullptr, state::rootType, std::move(layout))
     , description(descriptionText)
     , accentColour(accent)
     , tailSeconds(tail)
+    , userPresets(effectName)
 {
     programs.push_back({"Init", {}});
     for (auto& program : effectPrograms)
@@ -26,7 +24,8 @@ BaseProcessor::BaseProcessor(juce::AudioProcessorValueTreeState::ParameterLayout
 
     excludeFromRandom({"output", "gain", "volume", "mix"});
 
-    parameters.state.setProperty(randomAmountProperty, static_cast<double>(defaultRandomAmount), nullptr);
+    parameters.state.setProperty(state::randomAmount, static_cast<double>(state::defaultRandomAmount),
+                                 nullptr);
 
     vary.rebuild(*this);
 
@@ -41,6 +40,10 @@ BaseProcessor::BaseProcessor(juce::AudioProcessorValueTreeState::ParameterLayout
         if (ranged != nullptr)
             ranged->addListener(this);
     }
+
+    // The weak reference's shared pointer is made on first use; making it here keeps a host thread
+    // that restores state from making it while another thread does.
+    juce::WeakReference<BaseProcessor> firstReference(this);
 }
 
 BaseProcessor::~BaseProcessor()
@@ -141,51 +144,10 @@ void BaseProcessor::parameterValueChanged(int parameterIndex, float newValue)
         vary.apply(parameterIndex, plain, vary.getCurrentOffsets()), std::memory_order_relaxed);
 }
 
-void BaseProcessor::excludeFromRandom(const juce::StringArray& parameterIDs)
-{
-    for (const auto& id : parameterIDs)
-        randomExclusions.insert(id);
-}
-
-void BaseProcessor::includeInRandom(const juce::String& parameterID)
-{
-    randomExclusions.erase(parameterID);
-}
-
 juce::AudioProcessorEditor* BaseProcessor::createEditor()
 {
     // The framework's own generic editor replaces this once the editor side exists.
     return new juce::GenericAudioProcessorEditor(*this);
-}
-
-int BaseProcessor::getNumPrograms()
-{
-    return static_cast<int>(programs.size());
-}
-
-int BaseProcessor::getCurrentProgram()
-{
-    return currentProgram;
-}
-
-const juce::String BaseProcessor::getProgramName(int index)
-{
-    return index >= 0 && index < getNumPrograms() ? programs[(size_t)index].name : juce::String();
-}
-
-void BaseProcessor::setCurrentProgram(int index)
-{
-    juce::ignoreUnused(index);
-}
-
-void BaseProcessor::getStateInformation(juce::MemoryBlock& destination)
-{
-    juce::ignoreUnused(destination);
-}
-
-void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
-{
-    juce::ignoreUnused(data, sizeInBytes);
 }
 
 } // namespace ambient

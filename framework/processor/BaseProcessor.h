@@ -5,11 +5,13 @@
 // parameter to the value it should hear (the plain value moved by its vary offset).
 
 #include "framework/processor/Program.h"
+#include "framework/processor/UserPresets.h"
 #include "framework/processor/VaryEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -58,11 +60,43 @@ public:
 
     const juce::String& getDescription() const { return description; }
     juce::Colour getAccentColour() const { return juce::Colour(accentColour); }
-    const juce::String& getCurrentPresetName() const { return currentPresetName; }
+    juce::String getCurrentPresetName() const;
 
+    // State: the tree the host stores, without the host-only properties. Message thread.
+    juce::ValueTree createSnapshot();
+    void applySnapshot(const juce::ValueTree& snapshot);
+
+    // User presets. Message thread.
+    juce::File getUserPresetFolder() const { return userPresets.getFolder(); }
+    std::vector<UserPreset> getUserPresets() const { return userPresets.list(); }
+    bool loadUserPreset(const juce::File& file);
+    // True when the preset file now holds the current sound; on false nothing else changed.
+    bool saveUserPreset(const juce::String& name, const juce::String& category);
+    // Points the presets at another folder; the tests use a temporary directory.
+    void setUserPresetFolder(const juce::File& folder) { userPresets.setFolder(folder); }
+
+    // Randomise. Message thread.
+    float getRandomAmount() const;
+    void setRandomAmount(float amount);
+    void randomize();
+    void randomizeSection(const juce::StringArray& parameterIDs);
+    bool isRandomisable(const juce::String& parameterID) const;
     void excludeFromRandom(const juce::StringArray& parameterIDs);
     void includeInRandom(const juce::String& parameterID);
     const std::set<juce::String>& getRandomExclusions() const { return randomExclusions; }
+    static void randomizeParameter(juce::RangedAudioParameter& parameter, float amount,
+                                   juce::Random& generator);
+
+    // Undo: a history of whole-state snapshots. Message thread; elsewhere pushes are ignored.
+    void performUndoable(const std::function<void()>& change);
+    void pushUndoState();
+    void undo();
+    void redo();
+    bool canUndo();
+    bool canRedo() const;
+    int getUndoHistorySize() const { return static_cast<int>(undoHistory.size()); }
+    int getUndoIndex() const { return undoIndex; }
+    static bool isSameSnapshot(const juce::ValueTree& entry, const juce::ValueTree& snapshot);
 
     VaryEngine& getVary() { return vary; }
     const VaryEngine& getVary() const { return vary; }
@@ -77,6 +111,10 @@ protected:
 private:
     void stepVary(int numSamples);
     VaryTransport readTransport();
+    juce::ValueTree copyStateWithChildren();
+    void applyProgram(int index);
+    void setCurrentPresetName(const juce::String& name);
+    void resetUndoHistory();
 
     VaryEngine vary;
     std::vector<std::atomic<float>*> rawValues;
@@ -97,6 +135,12 @@ private:
     std::vector<juce::ValueTree> undoHistory;
     int undoIndex = -1;
     juce::Random random;
+
+    UserPresets userPresets;
+
+    // The host may store, restore and change programs from any thread: this guards the state tree's
+    // root, the program index and the preset name against each other (never taken on the audio thread).
+    mutable juce::CriticalSection stateLock;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(BaseProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BaseProcessor)

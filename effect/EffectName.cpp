@@ -1,0 +1,8 @@
+#include "framework/processor/EffectName.h"
+
+namespace ambient
+{
+
+const char* const effectName = "Diriz Azurova";
+
+} // namespace ambient

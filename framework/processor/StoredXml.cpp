@@ -1,0 +1,140 @@
+#include "framework/processor/StoredXml.h"
+
+#include <cstring>
+
+namespace ambient
+{
+namespace
+{
+class NestingScan
+{
+public:
+    NestingScan(const char* textToScan, size_t numBytes)
+        : text(textToScan)
+        , size(numBytes)
+    {
+    }
+
+    // Follows tags the way the reader will: comments, CDATA and processing instructions are skipped,
+    // quoted attribute values may hold '>' or "/>".
+    bool isAcceptable()
+    {
+        int depth = 0;
+
+        while (position < size)
+        {
+            if (text[position] != '<')
+            {
+                ++position;
+                continue;
+            }
+
+            if (startsWith("<!--"))
+                skipPast("-->");
+            else if (startsWith("<![CDATA["))
+                skipPast("]]>");
+            else if (startsWith("<!"))
+                return false; // a document type or entity declaration
+            else if (startsWith("<?"))
+                skipPast("?>");
+            else if (startsWith("</"))
+            {
+                --depth;
+                skipPast(">");
+            }
+            else
+            {
+                if (++depth > maxStoredXmlNesting)
+                    return false;
+
+                if (skipOpeningTag())
+                    --depth;
+            }
+        }
+
+        return true;
+    }
+
+private:
+    bool startsWith(const char* prefix) const
+    {
+        const auto length = std::strlen(prefix);
+        return size - position >= length && std::memcmp(text + position, prefix, length) == 0;
+    }
+
+    void skipPast(const char* terminator)
+    {
+        const auto length = std::strlen(terminator);
+
+        for (; position + length <= size; ++position)
+        {
+            if (std::memcmp(text + position, terminator, length) == 0)
+            {
+                position += length;
+                return;
+            }
+        }
+
+        position = size;
+    }
+
+    // Returns true for an element closed by "/>".
+    bool skipOpeningTag()
+    {
+        char quote = 0;
+
+        for (++position; position < size; ++position)
+        {
+            const auto c = text[position];
+
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+            {
+                ++position;
+                return text[position - 2] == '/';
+            }
+        }
+
+        return false;
+    }
+
+    const char* text;
+    size_t size;
+    size_t position = 0;
+};
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseStoredXml(const juce::String& text)
+{
+    if (!NestingScan(text.toRawUTF8(), text.getNumBytesAsUTF8()).isAcceptable())
+        return {};
+
+    // Parsed from text, not from a file, so the reader has no way to open other files.
+    return juce::parseXML(text);
+}
+
+std::unique_ptr<juce::XmlElement> parseStateBlob(const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+    constexpr int headerSize = 8;
+
+    if (data == nullptr || sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt(data) != magic)
+        return {};
+
+    const auto length =
+        static_cast<int>(juce::ByteOrder::littleEndianInt(static_cast<const char*>(data) + 4));
+
+    if (length <= 0)
+        return {};
+
+    return parseStoredXml(juce::String::fromUTF8(static_cast<const char*>(data) + headerSize,
+                                                 std::min(sizeInBytes - headerSize, length)));
+}
+
+} // namespace ambient

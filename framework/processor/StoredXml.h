@@ -1,0 +1,25 @@
+#pragma once
+
+// Host state blobs and preset files come from outside: a damaged project, a file passed around.
+// JUCE's XML reader recurses once per nesting level and expands entities from a document type
+// declaration (its own entities recursively, and files named there), so a small crafted text can
+// exhaust the stack or never finish. Our documents are two levels deep and declare no document
+// type; anything else is refused before it reaches the parser.
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace ambient
+{
+
+constexpr int maxStoredXmlNesting = 64;
+
+// The parsed document, or null when it is not XML or is refused.
+std::unique_ptr<juce::XmlElement> parseStoredXml(const juce::String& text);
+
+// The host's byte form: "VC2!", the text length (positive as a signed 32-bit number; only the bytes
+// present are read), the UTF-8 text. Null for anything else.
+std::unique_ptr<juce::XmlElement> parseStateBlob(const void* data, int sizeInBytes);
+
+} // namespace ambient
