@@ -1,0 +1,31 @@
+#pragma once
+
+// The look an editor actually uses: the toolkit's look with fonts that follow the editor scale
+// once the editor lays itself out by design units.
+
+#include "toolkit/LookAndFeel.h"
+
+namespace ambient
+{
+
+class LookAndFeel : public vx::LookAndFeel
+{
+public:
+    explicit LookAndFeel(juce::Colour accentColour = {});
+
+    // Called by the editor when it lays out in design units; there is no way back.
+    void setEditorScale(float newScale);
+    float getEditorScale() const noexcept { return scale; }
+    bool isScaled() const noexcept { return scaled; }
+
+    juce::Font getTextButtonFont(juce::TextButton& button, int buttonHeight) override;
+    juce::Font getPopupMenuFont() override;
+    juce::Font getComboBoxFont(juce::ComboBox& list) override;
+    juce::Font getLabelFont(juce::Label& label) override;
+
+private:
+    float scale = 1.0f;
+    bool scaled = false;
+};
+
+} // namespace ambient
