@@ -1,6 +1,8 @@
-// The recording the grains read from: one float array per channel, a power of two long and at least nine
-// seconds, addressed by an absolute 64-bit write counter that never wraps. Positions are absolute
-// sample counts, so a grain's read position needs no wrap-around test: every access is a mask.
+// The recording the grains read from: a power of two frames long and at least nine seconds, addressed by
+// an absolute 64-bit write counter that never wraps. Positions are absolute sample counts, so a grain's
+// read position needs no wrap-around test: every access is a mask. The two channels are stored
+// interleaved, so that a voice's read touches one cache line instead of two: with 64 voices scattered
+// over four seconds of audio, cache misses are what the voice loop waits for.
 #pragma once
 
 #include <cstddef>
@@ -28,16 +30,15 @@ public:
     {
         length = lengthFor(sampleRate);
         mask = length - 1;
-        left.assign(static_cast<std::size_t>(length), 0.0f);
-        right.assign(static_cast<std::size_t>(length), 0.0f);
+        frames.assign(static_cast<std::size_t>(2 * length), 0.0f);
         writeCounter = length;
     }
 
     void write(float l, float r) noexcept
     {
-        const auto i = static_cast<std::size_t>(writeCounter & mask);
-        left[i] = l;
-        right[i] = r;
+        const auto i = static_cast<std::size_t>(writeCounter & mask) * 2;
+        frames[i] = l;
+        frames[i + 1] = r;
         ++writeCounter;
     }
 
@@ -45,17 +46,20 @@ public:
     int64_t indexMask() const noexcept { return mask; }
     int64_t writePosition() const noexcept { return writeCounter; }
 
-    const float* leftData() const noexcept { return left.data(); }
-    const float* rightData() const noexcept { return right.data(); }
+    // Frame i is at [2i] (left) and [2i + 1] (right).
+    const float* frameData() const noexcept { return frames.data(); }
 
-    float leftAt(int64_t position) const noexcept { return left[static_cast<std::size_t>(position & mask)]; }
+    float leftAt(int64_t position) const noexcept
+    {
+        return frames[static_cast<std::size_t>(position & mask) * 2];
+    }
     float rightAt(int64_t position) const noexcept
     {
-        return right[static_cast<std::size_t>(position & mask)];
+        return frames[static_cast<std::size_t>(position & mask) * 2 + 1];
     }
 
 private:
-    std::vector<float> left, right;
+    std::vector<float> frames;
     int64_t length = 0;
     int64_t mask = 0;
     int64_t writeCounter = 0;

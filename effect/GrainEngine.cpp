@@ -253,8 +253,7 @@ void GrainEngine::process(float* left, float* right, int numSamples,
     const float voidMix = settings.voidMix;
     const float densityRate = std::max(settings.density, 0.5f);
     const int32_t spawnLimit = densityEngine ? 0 : count; // the Count engine spawns voices below count
-    const float* bufferLeft = capture.leftData();
-    const float* bufferRight = capture.rightData();
+    const float* frames = capture.frameData();
     const int64_t mask = capture.indexMask();
 
     for (int i = 0; i < numSamples; ++i)
@@ -346,10 +345,10 @@ void GrainEngine::process(float* left, float* right, int numSamples,
             const double p = v.readPosition;
             const int64_t whole = floorToInt64(p);
             const auto frac = static_cast<float>(p - static_cast<double>(whole));
-            const float l0 = bufferLeft[whole & mask];
-            const float r0 = bufferRight[whole & mask];
-            const float sampleLeft = l0 + (bufferLeft[(whole + 1) & mask] - l0) * frac;
-            const float sampleRight = r0 + (bufferRight[(whole + 1) & mask] - r0) * frac;
+            const float* f0 = frames + (whole & mask) * 2;
+            const float* f1 = frames + ((whole + 1) & mask) * 2;
+            const float sampleLeft = f0[0] + (f1[0] - f0[0]) * frac;
+            const float sampleRight = f0[1] + (f1[1] - f0[1]) * frac;
 
             const float level = std::abs(sampleLeft + sampleRight) * 0.5f * e;
             if (level > v.peak)
