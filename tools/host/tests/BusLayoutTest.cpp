@@ -23,6 +23,11 @@ struct LayoutCase
     bool accepted;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << describeChannelSet(c.input) << " in, " << describeChannelSet(c.output) << " out";
+}
+
 const LayoutCase layoutCases[] = {
     {juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true},
     {juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), true},

@@ -40,6 +40,11 @@ struct PassCase
     double sampleRate;
 };
 
+void PrintTo(const PassCase& c, std::ostream* out)
+{
+    *out << c.channels << " channel(s), blocks of " << c.blockSize << " at " << c.sampleRate << " Hz";
+}
+
 float largestDifference(const juce::AudioBuffer<float>& output, int outChannel,
                         const juce::AudioBuffer<float>& input, int inChannel, int from, int to)
 {
