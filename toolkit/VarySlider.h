@@ -1,0 +1,62 @@
+#pragma once
+
+// The rotary slider inside a parameter knob. Besides the usual slider gestures it edits the
+// parameter's random range with an Alt+vertical drag, clears it with an Alt+double-click, and
+// mirrors the range and the live random offset into vxVaryRange / vxVaryLive for the painter.
+// It knows nothing of the processor: the owner connects it through the hooks below.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace vx
+{
+
+class VarySlider : public juce::Slider, public juce::Timer
+{
+public:
+    VarySlider() = default;
+
+    // Range features need both getRange and setRange; the other three hooks are optional.
+    // These two hide juce::Slider's getRange/setRange: set the value range with
+    // setNormalisableRange, or name juce::Slider::setRange explicitly.
+    std::function<float()> getRange;        // half-width, fraction of travel, 0 .. 0.5
+    std::function<void(float)> setRange;    // store a new range
+    std::function<void()> onRangeEditStart; // e.g. take an undo snapshot
+    std::function<void()> onRangeEditEnd;   // e.g. take an undo snapshot and notify
+    std::function<float()> getLiveOffset;   // current offset as a multiple of the range
+
+    // True from an accepted Alt+press to the next mouse-up; the owner reads it for its caption.
+    bool rangeEdit = false;
+
+    bool hasRangeFeatures() const { return getRange != nullptr && setRange != nullptr; }
+
+    // Copies the range and live offset into the painter's properties; repaints only on a change,
+    // so an idle knob costs nothing.
+    void refresh();
+
+    // "Vary ±25 %" style caption for the current range.
+    juce::String rangeText() const;
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+
+    void timerCallback() override { refresh(); }
+
+    // Range change per pixel of vertical travel, and the slow factor with Shift.
+    static constexpr float pixelsPerRange = 400.0f;
+    static constexpr float fineFactor = 0.2f;
+    static constexpr float maxRange = 0.5f;
+
+private:
+    void repaintWithParent();
+
+    float startRange = 0.0f;
+    float startY = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VarySlider)
+};
+
+} // namespace vx
