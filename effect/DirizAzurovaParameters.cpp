@@ -12,7 +12,7 @@ const std::array<const char*, numParameters> parameterIDs{
 
 namespace
 {
-constexpr float linear = -1.0f;
+constexpr float linear = ambient::linearRange;
 
 void addInt(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
             int min, int max, int defaultValue, std::function<juce::String(int, int)> toText)

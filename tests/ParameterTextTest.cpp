@@ -22,13 +22,14 @@ TEST_P(FloatValueText, FormatsWithDecimalsByMagnitude)
     EXPECT_EQ(ambient::formatFloatValue(c.value, c.unit), juce::String(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FloatValueText,
-                         ::testing::Values(TextCase{160.0f, "ms", "160 ms"}, TextCase{35.0f, "%", "35.0 %"},
-                                           TextCase{0.0f, "dB", "0.00 dB"}, TextCase{-24.0f, "dB", "-24.0 dB"},
-                                           TextCase{0.004f, "%", "0.00 %"}, TextCase{123.45f, "ms", "123.45 ms"},
-                                           TextCase{9.996f, "ms", "10.00 ms"}, TextCase{1000.0f, "ms", "1000 ms"},
-                                           TextCase{-0.001f, "%", "0.00 %"}, TextCase{-0.0f, "dB", "0.00 dB"},
-                                           TextCase{18.0f, "/s", "18.0 /s"}, TextCase{2.5f, "", "2.50"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FloatValueText,
+    ::testing::Values(TextCase{160.0f, "ms", "160 ms"}, TextCase{35.0f, "%", "35.0 %"},
+                      TextCase{0.0f, "dB", "0.00 dB"}, TextCase{-24.0f, "dB", "-24.0 dB"},
+                      TextCase{0.004f, "%", "0.00 %"}, TextCase{123.45f, "ms", "123.45 ms"},
+                      TextCase{9.996f, "ms", "10.00 ms"}, TextCase{1000.0f, "ms", "1000 ms"},
+                      TextCase{-0.001f, "%", "0.00 %"}, TextCase{-0.0f, "dB", "0.00 dB"},
+                      TextCase{18.0f, "/s", "18.0 /s"}, TextCase{2.5f, "", "2.50"}));
 
 struct ParseCase
 {
@@ -69,6 +70,13 @@ TEST(FloatRange, CentreOutsideTheOpenRangeStaysLinear)
         EXPECT_EQ(range.skew, 1.0f) << "centre " << centre;
         EXPECT_FLOAT_EQ(range.convertFrom0to1(0.25f), 25.0f);
     }
+}
+
+TEST(FloatRange, TheLinearMarkerStaysLinearInARangeThatContainsIt)
+{
+    const auto output = ambient::makeFloatRange(-24.0f, 12.0f, ambient::linearRange);
+    EXPECT_EQ(output.skew, 1.0f);
+    EXPECT_FLOAT_EQ(output.convertFrom0to1(0.5f), -6.0f);
 }
 
 // The texts a host shows come from the parameter objects, so test them there.
@@ -114,6 +122,9 @@ TEST_F(ProcessorParameters, MiddlePositionsOfSkewedControls)
     auto& density = parameter("density");
     EXPECT_EQ(size.getText(0.5f, 32), "180 ms");
     EXPECT_EQ(density.getText(0.5f, 32), "20.0 /s");
+
+    auto& output = parameter("output");
+    EXPECT_EQ(output.getText(0.5f, 32), "-6.00 dB");
 }
 
 struct LayoutEntry
@@ -154,7 +165,7 @@ TEST_F(ProcessorParameters, LayoutOrderNamesDefaultsAndTexts)
     };
 
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ(parameters.size(), (int) std::size(expected));
+    ASSERT_EQ(parameters.size(), (int)std::size(expected));
 
     for (int i = 0; i < parameters.size(); ++i)
     {

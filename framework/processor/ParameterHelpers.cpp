@@ -10,7 +10,7 @@ juce::NormalisableRange<float> makeFloatRange(float min, float max, float centre
 {
     juce::NormalisableRange<float> range(min, max);
 
-    if (min < centre && centre < max)
+    if (centre != linearRange && min < centre && centre < max)
         range.skew =
             static_cast<float>(std::log(0.5) / std::log((double)(centre - min) / (double)(max - min)));
 

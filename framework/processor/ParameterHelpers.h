@@ -11,8 +11,12 @@ namespace ambient
 // Every parameter ID of the framework carries this version hint.
 constexpr int parameterVersionHint = 1;
 
+// What layouts pass as the centre of a linear parameter. It means linear even where -1 lies inside
+// the range (Output, -24..12 dB), which the bare "strictly inside" test would skew.
+constexpr float linearRange = -1.0f;
+
 // A centre strictly inside min..max skews the range so the centre sits at the control's middle;
-// any other centre (the layouts use -1) keeps the range linear.
+// any other centre keeps the range linear.
 juce::NormalisableRange<float> makeFloatRange(float min, float max, float centre);
 
 // "160 ms", "35.0 %", "0.00 dB": 2 decimals below 10, 1 below 100, otherwise up to 6 significant
