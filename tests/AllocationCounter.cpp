@@ -7,11 +7,15 @@ namespace
 {
 thread_local bool armed = false;
 thread_local std::size_t allocations = 0;
+thread_local std::size_t allocatedBytes = 0;
 
 void* allocate(std::size_t size)
 {
     if (armed)
+    {
         ++allocations;
+        allocatedBytes += size;
+    }
     if (size == 0)
         size = 1;
     if (void* p = std::malloc(size))
@@ -22,7 +26,10 @@ void* allocate(std::size_t size)
 void* allocateAligned(std::size_t size, std::align_val_t alignment)
 {
     if (armed)
+    {
         ++allocations;
+        allocatedBytes += size;
+    }
     const auto a = static_cast<std::size_t>(alignment);
     const std::size_t rounded = (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded))
@@ -36,6 +43,7 @@ namespace nimbet_test
 AllocationCounter::AllocationCounter() noexcept
 {
     allocations = 0;
+    allocatedBytes = 0;
     armed = true;
 }
 
@@ -47,6 +55,11 @@ AllocationCounter::~AllocationCounter()
 std::size_t AllocationCounter::count() const noexcept
 {
     return allocations;
+}
+
+std::size_t AllocationCounter::bytes() const noexcept
+{
+    return allocatedBytes;
 }
 } // namespace nimbet_test
 

@@ -17,6 +17,7 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     std::size_t count() const noexcept;
+    std::size_t bytes() const noexcept; // requested, not net of frees
 };
 
 } // namespace nimbet_test

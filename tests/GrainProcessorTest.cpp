@@ -135,3 +135,15 @@ TEST(GrainProcessor, BlockPathNeverAllocatesThroughParameterChangesEngineSwitche
     }
     EXPECT_EQ(allocations, 0u);
 }
+
+TEST(GrainProcessor, OneInstanceAt48kHzTakesAtMostSixMebibytes)
+{
+    // Everything an instance asks the heap for while it is built and prepared, frees not subtracted:
+    // an upper bound of what it holds. The capture buffer alone is 4 MiB.
+    nimbet_test::AllocationCounter counter;
+    auto processor = std::make_unique<DirizAzurovaProcessor>();
+    processor->prepareToPlay(48000.0, 512);
+    const auto total = counter.bytes() + sizeof(DirizAzurovaProcessor);
+    EXPECT_LE(total, std::size_t{6} << 20) << total << " bytes";
+    EXPECT_GE(total, std::size_t{4} << 20);
+}
