@@ -1,0 +1,79 @@
+// nimbet-gallery <folder> [sheet ...]
+// Renders every registered sheet (or the named ones) into <folder>/<sheet>.png at scale 1 and
+// <folder>/<sheet>@2x.png at scale 2. Runs without a display.
+
+#include "Gallery.h"
+
+#include <iostream>
+
+namespace
+{
+bool writePng(const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream(image, out);
+}
+
+bool renderSheet(const gallery::SheetEntry& sheet, const juce::File& folder)
+{
+    gallery::Board board(sheet.name);
+    sheet.build(board);
+    board.finish();
+
+    for (const int scale : {1, 2})
+    {
+        const auto image =
+            board.createComponentSnapshot(board.getLocalBounds(), true, static_cast<float>(scale));
+        const auto file = folder.getChildFile(sheet.name + (scale == 1 ? ".png" : "@2x.png"));
+        if (!writePng(image, file))
+        {
+            std::cerr << "cannot write " << file.getFullPathName() << "\n";
+            return false;
+        }
+        std::cout << file.getFullPathName() << "\n";
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << "usage: nimbet-gallery <folder> [sheet ...]\nsheets:";
+        for (const auto& sheet : gallery::registeredSheets())
+            std::cerr << " " << sheet.name;
+        std::cerr << "\n";
+        return 2;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
+    if (!folder.createDirectory())
+    {
+        std::cerr << "cannot create " << folder.getFullPathName() << "\n";
+        return 1;
+    }
+
+    juce::StringArray wanted;
+    for (int i = 2; i < argc; ++i)
+        wanted.add(argv[i]);
+
+    bool ok = true;
+    int rendered = 0;
+    for (const auto& sheet : gallery::registeredSheets())
+        if (wanted.isEmpty() || wanted.contains(sheet.name))
+        {
+            ok = renderSheet(sheet, folder) && ok;
+            ++rendered;
+        }
+
+    if (rendered == 0)
+    {
+        std::cerr << "no sheet of that name\n";
+        return 2;
+    }
+    return ok ? 0 : 1;
+}
