@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerate resources/backdrop.jpg (resource name backdrop_jpg): a dark, soft,
 # cloud-like picture in deep blue-green with a faint glow of the effect's accent
-# colour 0xFF47C797, drawn behind the whole editor (Part 3.1 of the spec).
+# colour 0xFF47C797, drawn behind the whole editor.
 #
 #   tools/resources/make_backdrop.sh [--install-deps] [OUTPUT.jpg]
 #
