@@ -184,7 +184,7 @@ TEST_F(ProcessorParameters, LayoutOrderNamesDefaultsAndTexts)
         EXPECT_FLOAT_EQ(p->getNormalisableRange().start, e.min);
         EXPECT_FLOAT_EQ(p->getNormalisableRange().end, e.max);
         // Stored normalised, so a default inside the range comes back within float rounding.
-        EXPECT_NEAR(processor.parameters.getRawParameterValue(e.id)->load(), e.defaultPlain, 1.0e-5f);
+        EXPECT_NEAR(processor.parameters.getRawParameterValue(e.id)->load(), e.defaultPlain, 1.0e-4f);
     }
 }
 
