@@ -1,0 +1,87 @@
+#pragma once
+
+// The window every effect of the framework shows: backdrop, dark header with the preset and random
+// bars, help bar along the bottom, and the scaling of all of it with the window size. Subclasses
+// fill the content area between header and help bar through layoutContent and paintContent.
+// Layout-driven editors switch it to layout mode with initialiseLayout once all their components
+// exist.
+
+#include "framework/editor/PresetBar.h"
+#include "framework/editor/RandomBar.h"
+#include "framework/processor/BaseProcessor.h"
+#include "toolkit/AmbientLookAndFeel.h"
+#include "toolkit/HelpBar.h"
+#include "toolkit/layout/LayoutResult.h"
+#include "toolkit/layout/SectionDice.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+
+namespace ambient
+{
+
+class EditorBase : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
+{
+public:
+    explicit EditorBase(BaseProcessor& processor);
+    ~EditorBase() override;
+
+    // Called when an audio file is dropped on the editor; while it is empty, drags are declined.
+    std::function<void(const juce::File&, juce::Point<int>)> onAudioFileDropped;
+    // The area to outline while a file drag hovers at a point; the content area when empty.
+    std::function<juce::Rectangle<int>(juce::Point<int>)> dropTargetArea;
+
+    // Switches to the compact header, section dice and the layout's own size. Call once, at the end
+    // of a layout-driven editor's construction; the layout must outlive the editor.
+    void initialiseLayout(const vx::layout::Result& layout);
+
+    juce::Rectangle<int> getContentArea() const;
+    float getScale() const;
+    bool isLayoutMode() const { return layoutMode; }
+    int getDesignWidth() const { return designWidth; }
+    int getDesignHeight() const { return designHeight; }
+    juce::Rectangle<int> getDropHighlight() const { return dropHighlight; }
+
+    PresetBar& getPresetBar() { return presetBar; }
+    RandomBar& getRandomBar() { return randomBar; }
+    vx::HelpBar& getHelpBar() { return helpBar; }
+    juce::TextButton& getAdvancedButton() { return advancedButton; }
+    const vx::SectionDice& getSectionDice() const { return sectionDice; }
+
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void fileDragMove(const juce::StringArray& files, int x, int y) override;
+    void fileDragExit(const juce::StringArray& files) override;
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+
+protected:
+    // Places the subclass's components inside the content area; called at the end of every resize.
+    virtual void layoutContent(juce::Rectangle<int> contentArea) = 0;
+    // Paints behind the subclass's components; called at the end of paint.
+    virtual void paintContent(juce::Graphics& g, juce::Rectangle<int> contentArea);
+
+    BaseProcessor& baseProcessor;
+    LookAndFeel lookAndFeel;
+    PresetBar presetBar;
+    RandomBar randomBar;
+    juce::TextButton advancedButton{"Advanced"};
+    vx::HelpBar helpBar;
+    int designWidth = 800;
+    int designHeight = 500;
+    bool layoutMode = false;
+    juce::Rectangle<int> dropHighlight;
+    vx::SectionDice sectionDice;
+
+private:
+    void layOutClassicHeader(float scale);
+    void layOutLayoutHeader(float scale);
+    void placeSectionDice(float scale);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorBase)
+};
+
+} // namespace ambient

@@ -1,0 +1,74 @@
+#include "framework/editor/NameButton.h"
+
+#include "toolkit/Fonts.h"
+#include "toolkit/Palette.h"
+
+namespace ambient
+{
+namespace
+{
+constexpr float compactTextRatio = 12.5f / 22.0f;
+constexpr float textRatio = 0.56f;
+constexpr float largestText = 13.5f;
+constexpr float minimumHorizontalScale = 0.8f;
+
+// Announced as a button titled "Preset" whose value is the preset's name, so a screen reader says
+// which sound is loaded before offering to browse.
+class NameButtonAccessibility : public juce::AccessibilityHandler
+{
+public:
+    explicit NameButtonAccessibility(juce::Button& owner)
+        : juce::AccessibilityHandler(
+              owner, juce::AccessibilityRole::button,
+              juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press,
+                                                     [&owner] { owner.triggerClick(); }),
+              Interfaces{std::make_unique<NameValue>(owner)})
+    {
+    }
+
+private:
+    class NameValue : public juce::AccessibilityTextValueInterface
+    {
+    public:
+        explicit NameValue(juce::Button& owner)
+            : button(owner)
+        {
+        }
+
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return button.getButtonText(); }
+        void setValueAsString(const juce::String&) override {}
+
+    private:
+        juce::Button& button;
+    };
+};
+} // namespace
+
+NameButton::NameButton(const juce::String& name)
+    : juce::Button(name)
+{
+}
+
+juce::Font NameButton::nameFont() const
+{
+    const float h = static_cast<float>(getHeight());
+    if (compactStyle)
+        return vx::uiFont(h * compactTextRatio, true);
+    return vx::uiFont(juce::jmin(textRatio * h, largestText) * juce::jmax(h / 26.0f, 1.0f), true);
+}
+
+void NameButton::paintButton(juce::Graphics& g, bool hot, bool)
+{
+    g.setColour(hot ? vx::colours::white : vx::colours::textOnDark);
+    g.setFont(nameFont());
+    g.drawFittedText(getButtonText(), getLocalBounds(), juce::Justification::centred, 1,
+                     minimumHorizontalScale);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> NameButton::createAccessibilityHandler()
+{
+    return std::make_unique<NameButtonAccessibility>(*this);
+}
+
+} // namespace ambient

@@ -1,0 +1,28 @@
+#pragma once
+
+// The preset bar's middle button: shows the current preset's name and opens the browse menu. It
+// paints its own text so the name can squeeze a little before it is cut.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ambient
+{
+
+class NameButton : public juce::Button
+{
+public:
+    explicit NameButton(const juce::String& name);
+
+    // The header's compact arrangement sizes the text by the button height alone.
+    bool compactStyle = false;
+
+    juce::Font nameFont() const;
+
+    void paintButton(juce::Graphics& g, bool hot, bool down) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NameButton)
+};
+
+} // namespace ambient

@@ -1,0 +1,319 @@
+#include "framework/editor/PresetBar.h"
+
+#include "framework/editor/AccessibleHelp.h"
+#include "framework/processor/EffectName.h"
+#include "framework/processor/UserPresets.h"
+#include "toolkit/Fonts.h"
+
+#include <cmath>
+#include <map>
+
+namespace ambient
+{
+namespace
+{
+constexpr const char* nameField = "name";
+constexpr const char* categoryField = "category";
+constexpr int saveResult = 1;
+constexpr int cancelResult = 0;
+} // namespace
+
+PresetBar::PresetBar(BaseProcessor& p)
+    : processor(p)
+{
+    addAndMakeVisible(previousButton);
+    addAndMakeVisible(nextButton);
+    addAndMakeVisible(saveButton);
+    addAndMakeVisible(nameButton);
+
+    previousButton.onClick = [this] { step(-1); };
+    nextButton.onClick = [this] { step(+1); };
+    nameButton.onClick = [this] { showMenu(); };
+    saveButton.onClick = [this] { showSaveDialog(); };
+
+    describeControl(nameButton, "Preset", "Click to browse factory and user presets");
+    describeControl(previousButton, "Previous preset", {});
+    describeControl(nextButton, "Next preset", {});
+    describeControl(saveButton, "Save preset", "Save the current sound as a user preset");
+
+    processor.addChangeListener(this);
+    refresh();
+}
+
+PresetBar::~PresetBar()
+{
+    processor.removeChangeListener(this);
+    delete failureAlert.getComponent();
+    delete saveDialog.getComponent();
+}
+
+void PresetBar::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    refresh();
+}
+
+void PresetBar::refresh()
+{
+    nameButton.setButtonText(processor.getCurrentPresetName());
+    if (layoutMode)
+        resized();
+    repaint();
+}
+
+void PresetBar::setLayoutMode(bool shouldUseLayout)
+{
+    layoutMode = shouldUseLayout;
+    nameButton.compactStyle = shouldUseLayout;
+    resized();
+}
+
+std::vector<PresetEntry> PresetBar::collectEntries() const
+{
+    std::vector<PresetEntry> entries;
+    auto& host = static_cast<juce::AudioProcessor&>(processor);
+
+    for (int i = 0; i < host.getNumPrograms(); ++i)
+        entries.push_back({host.getProgramName(i), i, {}, {}});
+
+    for (const auto& preset : processor.getUserPresets())
+        entries.push_back({preset.name, -1, preset.file, preset.category});
+
+    return entries;
+}
+
+void PresetBar::loadEntry(const PresetEntry& entry)
+{
+    if (entry.programIndex >= 0)
+        processor.setCurrentProgram(entry.programIndex);
+    else
+        processor.loadUserPreset(entry.file);
+}
+
+void PresetBar::step(int delta)
+{
+    const auto entries = collectEntries();
+    const int count = static_cast<int>(entries.size());
+    if (count == 0)
+        return;
+
+    const auto current = processor.getCurrentPresetName();
+    int position = 0;
+    for (int i = 0; i < count; ++i)
+        if (entries[(size_t)i].name == current)
+        {
+            position = i;
+            break;
+        }
+
+    // Wraps in both directions, also for steps longer than the list.
+    const int target = ((position + delta) % count + count) % count;
+    loadEntry(entries[(size_t)target]);
+}
+
+juce::PopupMenu PresetBar::buildMenu(const std::vector<PresetEntry>& entries) const
+{
+    const auto current = processor.getCurrentPresetName();
+    juce::PopupMenu menu;
+    juce::PopupMenu factory;
+    std::map<juce::String, juce::PopupMenu> categories;
+
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& entry = entries[i];
+        const int id = static_cast<int>(i) + 1;
+        auto& target = entry.programIndex >= 0 ? factory : categories[entry.category];
+        target.addItem(id, entry.name, true, entry.name == current);
+    }
+
+    menu.addSectionHeader("Factory");
+    menu.addSubMenu("Factory", factory);
+
+    if (!categories.empty())
+    {
+        menu.addSectionHeader(UserPresets::userCategory);
+        for (auto& [category, items] : categories)
+            menu.addSubMenu(category, items);
+    }
+
+    menu.addSeparator();
+    menu.addItem(saveAsItem, "Save as...");
+    menu.addItem(openFolderItem, "Open preset folder");
+    return menu;
+}
+
+void PresetBar::showMenu()
+{
+    auto entries = collectEntries();
+    auto menu = buildMenu(entries);
+    juce::WeakReference<PresetBar> self(this);
+
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&nameButton),
+                       [self, entries = std::move(entries)](int result)
+                       {
+                           if (auto* bar = self.get())
+                               bar->handleMenuResult(result, entries);
+                       });
+}
+
+void PresetBar::handleMenuResult(int result, const std::vector<PresetEntry>& entries)
+{
+    if (result == saveAsItem)
+    {
+        showSaveDialog();
+    }
+    else if (result == openFolderItem)
+    {
+        const auto folder = processor.getUserPresetFolder();
+        if (!folder.isDirectory())
+            folder.createDirectory();
+        if (folder.isDirectory())
+            revealFolder(folder);
+    }
+    else if (result >= 1 && result <= static_cast<int>(entries.size()))
+    {
+        loadEntry(entries[(size_t)(result - 1)]);
+    }
+}
+
+void PresetBar::revealFolder(const juce::File& folder)
+{
+    folder.startAsProcess();
+}
+
+std::unique_ptr<juce::AlertWindow> PresetBar::createSaveDialog()
+{
+    auto dialog = std::make_unique<juce::AlertWindow>("Save preset", "Name and category",
+                                                      juce::MessageBoxIconType::NoIcon, this);
+    dialog->setLookAndFeel(&getLookAndFeel());
+    dialog->addTextEditor(nameField, processor.getCurrentPresetName(), "Name");
+    dialog->addTextEditor(categoryField, UserPresets::userCategory, "Category");
+    dialog->addButton("Save", saveResult, juce::KeyPress(juce::KeyPress::returnKey));
+    dialog->addButton("Cancel", cancelResult, juce::KeyPress(juce::KeyPress::escapeKey));
+    return dialog;
+}
+
+void PresetBar::showSaveDialog()
+{
+    delete saveDialog.getComponent();
+
+    auto* dialog = createSaveDialog().release();
+    saveDialog = dialog;
+    juce::WeakReference<PresetBar> self(this);
+
+    dialog->enterModalState(true,
+                            juce::ModalCallbackFunction::create(
+                                [self, dialog](int result)
+                                {
+                                    if (auto* bar = self.get())
+                                        bar->finishSaveDialog(result,
+                                                              dialog->getTextEditorContents(nameField),
+                                                              dialog->getTextEditorContents(categoryField));
+                                }),
+                            true);
+}
+
+bool PresetBar::finishSaveDialog(int result, const juce::String& name, const juce::String& category)
+{
+    if (result != saveResult)
+        return true;
+
+    if (processor.saveUserPreset(name, category))
+        return true;
+
+    showSaveFailure(describeSaveFailure(name, category));
+    return false;
+}
+
+juce::String PresetBar::describeSaveFailure(const juce::String& name, const juce::String& category) const
+{
+    if (name.trim().isEmpty())
+        return "The preset was not saved because it has no name.";
+
+    UserPresets places(effectName);
+    places.setFolder(processor.getUserPresetFolder());
+    const auto folder = places.folderForCategory(category.trim());
+
+    if (!folder.isDirectory())
+        return "The folder " + folder.getFullPathName() + " could not be created.";
+
+    return "The preset file could not be written in " + folder.getFullPathName() + ".";
+}
+
+std::unique_ptr<juce::AlertWindow> PresetBar::createFailureAlert(const juce::String& message)
+{
+    auto alert = std::make_unique<juce::AlertWindow>("Preset not saved", message,
+                                                     juce::MessageBoxIconType::WarningIcon, this);
+    alert->setLookAndFeel(&getLookAndFeel());
+    alert->addButton("OK", 0, juce::KeyPress(juce::KeyPress::returnKey),
+                     juce::KeyPress(juce::KeyPress::escapeKey));
+    return alert;
+}
+
+void PresetBar::showSaveFailure(const juce::String& message)
+{
+    delete failureAlert.getComponent();
+    auto* alert = createFailureAlert(message).release();
+    failureAlert = alert;
+    alert->enterModalState(true, nullptr, true);
+}
+
+void PresetBar::resized()
+{
+    if (layoutMode)
+        layOutCompact();
+    else
+        layOutClassic();
+}
+
+void PresetBar::layOutClassic()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    const int saveWidth = juce::jmin(w, h);
+    saveButton.setBounds(w - saveWidth, 0, saveWidth, h);
+    int rest = w - saveWidth;
+    rest -= juce::jmin(rest, h / 3);
+
+    const int nextWidth = juce::jmin(rest, 2 * h / 3);
+    nextButton.setBounds(rest - nextWidth, 0, nextWidth, h);
+    rest -= nextWidth;
+
+    const int previousWidth = juce::jmin(rest, 2 * h / 3);
+    previousButton.setBounds(rest - previousWidth, 0, previousWidth, h);
+    rest -= previousWidth;
+
+    nameButton.setBounds(0, 0, rest - juce::jmin(rest, h / 4), h);
+}
+
+void PresetBar::layOutCompact()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const float k = static_cast<float>(h) / 22.0f;
+
+    const auto textFont = vx::uiFont(12.5f * k, true);
+    const int text =
+        static_cast<int>(std::nearbyint(vx::textWidth(textFont, nameButton.getButtonText()) + 16.0f * k));
+    const int group = juce::jmin(w, h + h / 4 + 2 * h + text);
+    const int start = (w - group) / 2;
+
+    const int previousWidth = juce::jmin(group, h);
+    previousButton.setBounds(start, 0, previousWidth, h);
+    int rest = group - previousWidth;
+
+    const int saveWidth = juce::jmin(rest, h);
+    saveButton.setBounds(start + group - saveWidth, 0, saveWidth, h);
+    rest -= saveWidth;
+
+    const int gap = juce::jmin(rest, h / 4);
+    rest -= gap;
+
+    const int nextWidth = juce::jmin(rest, h);
+    nextButton.setBounds(start + group - saveWidth - gap - nextWidth, 0, nextWidth, h);
+    rest -= nextWidth;
+
+    nameButton.setBounds(start + previousWidth, 0, rest, h);
+}
+
+} // namespace ambient
