@@ -16,7 +16,8 @@ public:
     }
 
     // Follows tags the way the reader will: comments, CDATA and processing instructions are skipped,
-    // quoted attribute values may hold '>' or "/>".
+    // quoted attribute values may hold '>' or "/>". The reader accepts a document cut off inside a
+    // tag (a truncated "<PARAMS" reads as an empty root), so every element must also be closed.
     bool isAcceptable()
     {
         int depth = 0;
@@ -29,30 +30,37 @@ public:
                 continue;
             }
 
+            auto complete = true;
+
             if (startsWith("<!--"))
-                skipPast("-->");
+                complete = skipPast("-->");
             else if (startsWith("<![CDATA["))
-                skipPast("]]>");
+                complete = skipPast("]]>");
             else if (startsWith("<!"))
                 return false; // a document type or entity declaration
             else if (startsWith("<?"))
-                skipPast("?>");
+                complete = skipPast("?>");
             else if (startsWith("</"))
             {
-                --depth;
-                skipPast(">");
+                complete = --depth >= 0 && skipPast(">");
             }
             else
             {
                 if (++depth > maxStoredXmlNesting)
                     return false;
 
-                if (skipOpeningTag())
+                const auto end = skipOpeningTag();
+                complete = end != TagEnd::none;
+
+                if (end == TagEnd::selfClosing)
                     --depth;
             }
+
+            if (!complete)
+                return false;
         }
 
-        return true;
+        return depth == 0;
     }
 
 private:
@@ -62,7 +70,7 @@ private:
         return size - position >= length && std::memcmp(text + position, prefix, length) == 0;
     }
 
-    void skipPast(const char* terminator)
+    bool skipPast(const char* terminator)
     {
         const auto length = std::strlen(terminator);
 
@@ -71,15 +79,22 @@ private:
             if (std::memcmp(text + position, terminator, length) == 0)
             {
                 position += length;
-                return;
+                return true;
             }
         }
 
         position = size;
+        return false;
     }
 
-    // Returns true for an element closed by "/>".
-    bool skipOpeningTag()
+    enum class TagEnd
+    {
+        none,
+        open,
+        selfClosing
+    };
+
+    TagEnd skipOpeningTag()
     {
         char quote = 0;
 
@@ -97,11 +112,11 @@ private:
             else if (c == '>')
             {
                 ++position;
-                return text[position - 2] == '/';
+                return text[position - 2] == '/' ? TagEnd::selfClosing : TagEnd::open;
             }
         }
 
-        return false;
+        return TagEnd::none;
     }
 
     const char* text;
