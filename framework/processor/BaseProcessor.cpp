@@ -1,5 +1,6 @@
 #include "framework/processor/BaseProcessor.h"
 
+#include "framework/editor/GenericEditor.h"
 #include "framework/processor/EffectName.h"
 #include "framework/processor/StateTree.h"
 
@@ -146,8 +147,8 @@ void BaseProcessor::parameterValueChanged(int parameterIndex, float newValue)
 
 juce::AudioProcessorEditor* BaseProcessor::createEditor()
 {
-    // The framework's own generic editor replaces this once the editor side exists.
-    return new juce::GenericAudioProcessorEditor(*this);
+    // Effects with an editor of their own override this; the rest get a grid of generic controls.
+    return new GenericEditor(*this);
 }
 
 } // namespace ambient
