@@ -6,6 +6,8 @@
 #include "toolkit/LookAndFeel.h"
 #include "toolkit/PropertyKeys.h"
 
+#include "BinaryData.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,7 +46,7 @@ std::pair<int, int> paintedRows(const juce::Image& image)
     return {first, last};
 }
 
-struct KnobFixture : ::testing::Test
+struct KnobPaint : ::testing::Test
 {
     juce::Slider slider{juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox};
 
@@ -74,14 +76,14 @@ struct KnobFixture : ::testing::Test
     static bool isArc(juce::Colour c) { return c.getRed() > c.getBlue() + 60; }
 };
 
-TEST_F(KnobFixture, ThreePixelKnobDrawsNothing)
+TEST_F(KnobPaint, ThreePixelKnobDrawsNothing)
 {
     slider.setValue(0.7);
     EXPECT_TRUE(isEmpty(paint(3)));
     EXPECT_FALSE(isEmpty(paint(4)));
 }
 
-TEST_F(KnobFixture, GenericRotaryBelowEightPixelsDrawsNothingAndOtherwiseFillsTheCentredSquare)
+TEST_F(KnobPaint, GenericRotaryBelowEightPixelsDrawsNothingAndOtherwiseFillsTheCentredSquare)
 {
     vx::LookAndFeel laf;
     auto narrow = blank(7, 20);
@@ -102,7 +104,7 @@ TEST_F(KnobFixture, GenericRotaryBelowEightPixelsDrawsNothingAndOtherwiseFillsTh
     EXPECT_LT(rows.first, 14);
 }
 
-TEST_F(KnobFixture, BipolarKnobAtItsCentreDrawsNoValueArc)
+TEST_F(KnobPaint, BipolarKnobAtItsCentreDrawsNoValueArc)
 {
     slider.setRange(-1.0, 1.0);
     slider.setValue(0.0);
@@ -119,7 +121,7 @@ TEST_F(KnobFixture, BipolarKnobAtItsCentreDrawsNoValueArc)
     EXPECT_FALSE(isArc(onTrack(half, 1.8f)));
 }
 
-TEST_F(KnobFixture, UnipolarArcStartsAtTheBeginningOfTheTravel)
+TEST_F(KnobPaint, UnipolarArcStartsAtTheBeginningOfTheTravel)
 {
     slider.setRange(0.0, 1.0);
     slider.setValue(0.5);
@@ -128,7 +130,7 @@ TEST_F(KnobFixture, UnipolarArcStartsAtTheBeginningOfTheTravel)
     EXPECT_FALSE(isArc(onTrack(image, 1.0f)));
 }
 
-TEST_F(KnobFixture, PaintStateReadsTheSlidersProperties)
+TEST_F(KnobPaint, PaintStateReadsTheSlidersProperties)
 {
     slider.setRange(-12.0, 12.0, 0.5);
     slider.setDoubleClickReturnValue(true, 3.0);
@@ -221,6 +223,23 @@ TEST(KnobBodyImage, DrawnBodyIsADiscWithTheRimAtThreeEighthsOfTheSide)
     EXPECT_EQ(body.getPixelAt(2, 2).getAlpha(), 0);
 }
 
+TEST(KnobBodyImage, CompiledInImagesDecodeAtTheirSizes)
+{
+    for (const auto& [name, side] : {std::pair{"knobbody_png", 512}, std::pair{"knobbodysmall_png", 256}})
+    {
+        SCOPED_TRACE(name);
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource(name, size);
+        ASSERT_NE(data, nullptr);
+        const auto image = juce::ImageFileFormat::loadFrom(data, static_cast<size_t>(size));
+        EXPECT_EQ(image.getWidth(), side);
+        EXPECT_EQ(image.getHeight(), side);
+        EXPECT_TRUE(image.hasAlphaChannel());
+        EXPECT_EQ(image.getPixelAt(2, 2).getAlpha(), 0);
+        EXPECT_EQ(image.getPixelAt(side / 2, side / 2).getAlpha(), 255);
+    }
+}
+
 struct SplitCase
 {
     const char* text;
@@ -246,7 +265,7 @@ TEST(ValueText, SplitsIntoNumberAndUnitAndRoundsPlainNumbers)
     }
 }
 
-TEST_F(KnobFixture, ValueBoxBorderTurnsAccentWhileDragged)
+TEST_F(KnobPaint, ValueBoxBorderTurnsAccentWhileDragged)
 {
     slider.setRange(0.0, 100.0);
     slider.setValue(50.0);

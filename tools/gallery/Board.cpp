@@ -20,6 +20,11 @@ constexpr int titleHeight = 34;
 const juce::Colour boardBackground{0xFF1A191C}; // like the section panels the controls sit on
 const juce::Colour darkBand{0xFF07080A};
 
+juce::Font captionFont()
+{
+    return vx::uiFont(10.5f);
+}
+
 std::vector<SheetEntry>& registry()
 {
     static std::vector<SheetEntry> sheets;
@@ -114,19 +119,21 @@ void Board::heading(const juce::String& text)
     rowBottom = y;
 }
 
-juce::Rectangle<int> Board::nextCell(int width, int height)
+juce::Rectangle<int> Board::nextCell(int width, int height, int captionWidth)
 {
+    // A slot is as wide as the cell or its caption, whichever is wider; the cell sits in its middle.
     const int w = width + 2 * padding;
     const int h = height + 2 * padding;
-    if (x > margin && x + w > maxWidth - margin)
+    const int slot = std::max(w, captionWidth);
+    if (x > margin && x + slot > maxWidth - margin)
     {
         x = margin;
         y = rowBottom + gap;
     }
-    const juce::Rectangle<int> area{x, y, w, h};
-    x += w + gap;
+    const juce::Rectangle<int> area{x + (slot - w) / 2, y, w, h};
+    x += slot + gap;
     rowBottom = std::max(rowBottom, y + h + captionHeight);
-    right = std::max(right, area.getRight());
+    right = std::max(right, x - gap);
     return area;
 }
 
@@ -134,15 +141,15 @@ juce::Component& Board::place(std::unique_ptr<juce::Component> control, int widt
                               const juce::String& caption, bool onDark)
 {
     auto& placed = *control;
-    const auto area = nextCell(width, height);
+    const int captionWidth = juce::roundToInt(vx::textWidth(captionFont(), caption)) + 4;
+    const auto area = nextCell(width, height, captionWidth);
     auto cell = std::make_unique<Cell>(std::move(control), onDark);
     cell->setBounds(area);
     addAndMakeVisible(*cell);
     cells.push_back(std::move(cell));
-    captions.push_back(
-        {{area.getX() - gap / 2, area.getBottom() + 1, area.getWidth() + gap, captionHeight - 2},
-         caption,
-         false});
+    captions.push_back({juce::Rectangle<int>(std::max(area.getWidth(), captionWidth), captionHeight - 2)
+                            .withCentre({area.getCentreX(), area.getBottom() + captionHeight / 2}),
+                        caption, false});
     return placed;
 }
 
@@ -155,6 +162,8 @@ void Board::finish()
 {
     setSize(std::max(right + margin, 320), rowBottom + margin);
     setVisible(true);
+    for (const auto& step : shownSteps)
+        step();
 }
 
 void Board::paint(juce::Graphics& g)
@@ -173,12 +182,12 @@ void Board::paint(juce::Graphics& g)
             g.setFont(vx::uiFont(12.5f, true));
             g.drawText(caption.text, caption.area, juce::Justification::bottomLeft, true);
             g.setColour(vx::colours::outline);
-            g.fillRect(caption.area.getX(), caption.area.getBottom() + 1, caption.area.getWidth(), 1);
+            g.fillRect(caption.area.getX(), caption.area.getBottom() + 1, getWidth() - 2 * margin, 1);
         }
         else
         {
             g.setColour(vx::colours::textDim);
-            g.setFont(vx::uiFont(10.5f));
+            g.setFont(captionFont());
             g.drawFittedText(caption.text, caption.area, juce::Justification::centredTop, 1, 0.85f);
         }
     }

@@ -26,7 +26,21 @@ std::unique_ptr<juce::TextButton> makeButton(const juce::String& text, const But
     button->setToggleState(look.toggled, juce::dontSendNotification);
     button->getProperties().set(vx::keys::lit, look.lit);
     button->setEnabled(look.enabled);
-    button->setState(look.state);
+    return button;
+}
+
+// Shows the button hovered or pressed once the board is up.
+void showState(gallery::Board& board, juce::Button& button, juce::Button::ButtonState state)
+{
+    if (state != juce::Button::buttonNormal)
+        board.afterShown([&button, state] { button.setState(state); });
+}
+
+juce::TextButton& addButton(gallery::Board& board, const juce::String& text, const ButtonLook& look,
+                            int width, int height, const juce::String& caption, bool onDark = false)
+{
+    auto& button = board.add(makeButton(text, look), width, height, caption, onDark);
+    showState(board, button, look.state);
     return button;
 }
 
@@ -54,7 +68,7 @@ void addRow(gallery::Board& board, const juce::String& text, bool onDark, int he
 {
     for (const auto& look : looks())
     {
-        auto& button = board.add(makeButton(text, look), buttonWidth, height, look.caption, onDark);
+        auto& button = addButton(board, text, look, buttonWidth, height, look.caption, onDark);
         if (look.focused)
             board.showFocused(button);
     }
@@ -130,8 +144,7 @@ void buildButtonSheet(gallery::Board& board)
             button->setColour(juce::TextButton::buttonOnColourId, o.on);
         button->setToggleState(o.toggled, juce::dontSendNotification);
         button->getProperties().set(vx::keys::lit, o.lit);
-        button->setState(o.state);
-        board.add(std::move(button), buttonWidth, buttonHeight, o.caption);
+        showState(board, board.add(std::move(button), buttonWidth, buttonHeight, o.caption), o.state);
     }
 
     board.heading("Segmented");
@@ -139,12 +152,12 @@ void buildButtonSheet(gallery::Board& board)
     addSegments(board, modes, 1, {64}, "one toggled", false, false, {});
     addSegments(board, modes, -1, {64}, "none toggled", false, false, {});
     addSegments(board, modes, 0, {64}, "lit and hovered", false, false,
-                [](int i, juce::TextButton& b)
+                [&board](int i, juce::TextButton& b)
                 {
                     if (i == 1)
                         b.getProperties().set(vx::keys::lit, true);
                     if (i == 2)
-                        b.setState(juce::Button::buttonOver);
+                        showState(board, b, juce::Button::buttonOver);
                 });
     addSegments(board, modes, 2, {64}, "disabled", false, false,
                 [](int, juce::TextButton& b) { b.setEnabled(false); });
@@ -155,7 +168,7 @@ void buildButtonSheet(gallery::Board& board)
     for (const auto* text : {"<", ">"})
     {
         board.add(makeButton(text, {"raised"}), 24, 24, juce::String("\"") + text + "\"");
-        board.add(makeButton(text, {"pressed", false, false, true, juce::Button::buttonDown}), 24, 24,
+        addButton(board, text, {"pressed", false, false, true, juce::Button::buttonDown}, 24, 24,
                   juce::String("\"") + text + "\" pressed");
         board.add(makeButton(text, {"on dark"}), 24, 24, juce::String("\"") + text + "\" on dark", true);
     }

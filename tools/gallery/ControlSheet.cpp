@@ -6,13 +6,11 @@
 
 namespace
 {
-std::unique_ptr<juce::ToggleButton> makeToggle(const juce::String& text, bool on, bool enabled = true,
-                                               juce::Button::ButtonState state = juce::Button::buttonNormal)
+std::unique_ptr<juce::ToggleButton> makeToggle(const juce::String& text, bool on, bool enabled = true)
 {
     auto toggle = std::make_unique<juce::ToggleButton>(text);
     toggle->setToggleState(on, juce::dontSendNotification);
     toggle->setEnabled(enabled);
-    toggle->setState(state);
     return toggle;
 }
 
@@ -51,7 +49,8 @@ void buildControlSheet(gallery::Board& board)
     board.heading("Toggles");
     board.add(makeToggle("Freeze", false), 110, 22, "off");
     board.add(makeToggle("Freeze", true), 110, 22, "on");
-    board.add(makeToggle("Freeze", false, true, S::buttonOver), 110, 22, "off, hovered");
+    auto& hovered = board.add(makeToggle("Freeze", false), 110, 22, "off, hovered");
+    board.afterShown([&hovered] { hovered.setState(S::buttonOver); });
     board.add(makeToggle("Freeze", true, false), 110, 22, "on, disabled");
     board.add(makeToggle("Freeze", false, false), 110, 22, "off, disabled");
     auto& focused = board.add(makeToggle("Freeze", true), 110, 22, "focused");

@@ -67,6 +67,10 @@ public:
     void showFocused(juce::Component& control) { focusCells.push_back(&control); }
     const std::vector<juce::Component*>& focused() const noexcept { return focusCells; }
 
+    // Runs once the board is laid out and shown: button states set earlier would be reset by the
+    // button itself when it becomes visible.
+    void afterShown(std::function<void()> step) { shownSteps.push_back(std::move(step)); }
+
     // The board's final size; call once every cell is placed.
     void finish();
 
@@ -82,13 +86,14 @@ private:
         bool heading;
     };
 
-    juce::Rectangle<int> nextCell(int width, int height);
+    juce::Rectangle<int> nextCell(int width, int height, int captionWidth);
 
     ambient::LookAndFeel lookAndFeel;
     juce::String title;
     std::vector<std::unique_ptr<juce::Component>> cells;
     std::vector<Caption> captions;
     std::vector<juce::Component*> focusCells;
+    std::vector<std::function<void()>> shownSteps;
     int x = 0;
     int y = 0;
     int rowBottom = 0;

@@ -76,8 +76,6 @@ public:
                              slider.getTextFromValue(slider.getValue()), spec.integerValues);
     }
 
-    int rowHeight() const { return juce::roundToInt(geometry.rowHeight); }
-
 private:
     KnobSpec spec;
     vx::KnobGeometry geometry;
@@ -86,9 +84,12 @@ private:
 
 KnobCell& addKnob(gallery::Board& board, const KnobSpec& spec, const juce::String& caption)
 {
+    // A caption line ends well above the value box's place, so such cells are cut short.
     const auto g = vx::knobGeometry(spec.role);
+    const float height =
+        spec.readout == Readout::valueBox ? g.rowHeight : g.captionTop + g.captionHeight + 4.0f;
     return board.add(std::make_unique<KnobCell>(spec), juce::roundToInt(g.slotWidth),
-                     juce::roundToInt(g.rowHeight), caption);
+                     juce::roundToInt(height), caption);
 }
 
 KnobSpec at(double value, int role = 0)

@@ -1,6 +1,7 @@
 // nimbet-gallery <folder> [sheet ...]
 // Renders every registered sheet (or the named ones) into <folder>/<sheet>.png at scale 1 and
-// <folder>/<sheet>@2x.png at scale 2. Runs without a display.
+// <folder>/<sheet>@2x.png at scale 2. Runs without a display; controls shown with the keyboard
+// focus need one (xvfb-run with a window manager will do) and are drawn unfocused otherwise.
 
 #include "Gallery.h"
 
@@ -16,16 +17,60 @@ bool writePng(const juce::Image& image, const juce::File& file)
     return out.openedOk() && png.writeImageToStream(image, out);
 }
 
+bool hasDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty() &&
+           juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+// Keyboard focus needs a window that holds the focus, so the focused cells are painted again, one
+// at a time, while the board is on the desktop.
+void paintFocusedCells(gallery::Board& board, juce::Image& sheet, float scale)
+{
+    if (board.focused().empty())
+        return;
+    if (!hasDisplay())
+    {
+        std::cerr << board.getName() << ": no display, focused controls are drawn without focus\n";
+        return;
+    }
+
+    board.addToDesktop(0);
+    board.setVisible(true);
+    for (auto* control : board.focused())
+    {
+        control->setWantsKeyboardFocus(true);
+        for (int attempt = 0; attempt < 50 && !control->hasKeyboardFocus(true); ++attempt)
+        {
+            board.toFront(true);
+            control->grabKeyboardFocus();
+            juce::Thread::sleep(10);
+        }
+        if (!control->hasKeyboardFocus(true))
+        {
+            std::cerr << board.getName() << ": could not focus a control, drawn without focus\n";
+            continue;
+        }
+        const auto cell = control->getParentComponent()->getBoundsInParent();
+        const auto image = board.createComponentSnapshot(cell, true, scale);
+        juce::Graphics g(sheet);
+        g.drawImageAt(image, juce::roundToInt(static_cast<float>(cell.getX()) * scale),
+                      juce::roundToInt(static_cast<float>(cell.getY()) * scale));
+    }
+    board.removeFromDesktop();
+}
+
 bool renderSheet(const gallery::SheetEntry& sheet, const juce::File& folder)
 {
     gallery::Board board(sheet.name);
+    board.setName(sheet.name);
     sheet.build(board);
     board.finish();
 
     for (const int scale : {1, 2})
     {
-        const auto image =
-            board.createComponentSnapshot(board.getLocalBounds(), true, static_cast<float>(scale));
+        auto image = board.createComponentSnapshot(board.getLocalBounds(), true, static_cast<float>(scale));
+        paintFocusedCells(board, image, static_cast<float>(scale));
         const auto file = folder.getChildFile(sheet.name + (scale == 1 ? ".png" : "@2x.png"));
         if (!writePng(image, file))
         {

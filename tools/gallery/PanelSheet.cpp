@@ -13,24 +13,30 @@ constexpr float stripRadius = 4.0f;
 void buildPanelSheet(gallery::Board& board)
 {
     board.heading("Section panels");
-    board.paintCell(300, 150, "with shadow",
-                    [](juce::Graphics& g, juce::Rectangle<float> area)
-                    { vx::drawSectionPanel(g, area.reduced(10.0f), 1.0f, true); });
-    board.paintCell(300, 150, "without shadow",
-                    [](juce::Graphics& g, juce::Rectangle<float> area)
-                    { vx::drawSectionPanel(g, area.reduced(10.0f), 1.0f, false); });
-    board.paintCell(300, 150, "with group strips",
-                    [](juce::Graphics& g, juce::Rectangle<float> area)
-                    {
-                        const auto panel = area.reduced(10.0f);
-                        vx::drawSectionPanel(g, panel, 1.0f, true);
-                        const auto font = vx::sectionTitleFont(12.0f);
-                        const float w = (panel.getWidth() - 36.0f) / 2.0f;
-                        vx::drawGroupTitleStrip(g, {panel.getX() + 12.0f, panel.getY() + 14.0f, w, 18.0f},
-                                                stripRadius, vx::groupColour(0), true, "GRAIN", font, 1.0f);
-                        vx::drawGroupTitleStrip(g, {panel.getX() + 24.0f + w, panel.getY() + 14.0f, w, 18.0f},
-                                                stripRadius, vx::groupColour(1), false, "PITCH", font, 1.0f);
-                    });
+    board.paintCell(
+        300, 150, "with shadow",
+        [](juce::Graphics& g, juce::Rectangle<float> area)
+        { vx::drawSectionPanel(g, area.reduced(10.0f), 1.0f, true); },
+        true);
+    board.paintCell(
+        300, 150, "without shadow",
+        [](juce::Graphics& g, juce::Rectangle<float> area)
+        { vx::drawSectionPanel(g, area.reduced(10.0f), 1.0f, false); },
+        true);
+    board.paintCell(
+        300, 150, "with group strips",
+        [](juce::Graphics& g, juce::Rectangle<float> area)
+        {
+            const auto panel = area.reduced(10.0f);
+            vx::drawSectionPanel(g, panel, 1.0f, true);
+            const auto font = vx::sectionTitleFont(12.0f);
+            const float w = (panel.getWidth() - 36.0f) / 2.0f;
+            vx::drawGroupTitleStrip(g, {panel.getX() + 12.0f, panel.getY() + 14.0f, w, 18.0f}, stripRadius,
+                                    vx::groupColour(0), true, "GRAIN", font, 1.0f);
+            vx::drawGroupTitleStrip(g, {panel.getX() + 24.0f + w, panel.getY() + 14.0f, w, 18.0f},
+                                    stripRadius, vx::groupColour(1), false, "PITCH", font, 1.0f);
+        },
+        true);
 
     board.heading("Group title strips, active and not");
     const char* names[]{"GRAIN", "PITCH", "SPACE", "TIME", "VOID", "OUTPUT"};
