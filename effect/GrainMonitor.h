@@ -1,0 +1,41 @@
+// The live picture of the grain engine: buffer level over the last seconds, and every playing grain
+// at the place it reads, across the stereo field.
+#pragma once
+
+#include "effect/GrainMonitorFeed.h"
+#include "toolkit/AnimatedComponent.h"
+
+#include <vector>
+
+namespace diriz_azurova
+{
+
+class DirizAzurovaProcessor;
+
+class GrainMonitor : public vx::AnimatedComponent
+{
+public:
+    explicit GrainMonitor(const DirizAzurovaProcessor& processor);
+    explicit GrainMonitor(const GrainMonitorFeed& feedToDraw);
+
+    // Repaints only when the feed's signature moved, so an idle engine costs nothing.
+    void advanceFrame(double elapsedSeconds) override;
+    void paint(juce::Graphics& g) override;
+
+    double lastSignature() const noexcept { return signature; }
+    int repaintsRequested() const noexcept { return repaintCount; }
+    int backgroundBuilds() const noexcept { return buildCount; }
+    const juce::Image& backgroundImage() const noexcept { return background; }
+
+private:
+    const GrainMonitorFeed& feed;
+    juce::Image background;
+    std::vector<float> columns;
+    double signature = -1.0;
+    int repaintCount = 0;
+    int buildCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GrainMonitor)
+};
+
+} // namespace diriz_azurova

@@ -1,0 +1,262 @@
+#include "effect/GrainMonitorDrawing.h"
+
+#include "toolkit/Fonts.h"
+#include "toolkit/GroupColours.h"
+#include "toolkit/Palette.h"
+
+#include <cmath>
+
+namespace diriz_azurova::monitor
+{
+namespace
+{
+// The monitor's own colours; the rest come from the palette.
+const juce::Colour grainColour{0xFFD08A52};
+const juce::Colour panelBottom{0xFF101215};
+
+juce::uint8 alphaByte(int value)
+{
+    return static_cast<juce::uint8>(value);
+}
+
+// Grain head: the grain colour warmed toward amber, then lifted toward the text colour.
+juce::Colour headColour()
+{
+    return grainColour.interpolatedWith(vx::groupColour(3), 0.5f).interpolatedWith(vx::colours::text, 0.45f);
+}
+} // namespace
+
+PlotArea plotArea(float width, float height)
+{
+    PlotArea a;
+    const float s = height / designHeight;
+    const float inner = juce::jmax(width - 12.0f * s, 0.0f);
+    const float gutter = juce::jmin(inner, 16.0f * s); // room for the pan labels
+    a.unit = s;
+    a.left = 6.0f * s + gutter;
+    a.top = 6.0f * s;
+    a.width = juce::jmax(inner - gutter - 2.0f * s, 0.0f);
+    a.height = juce::jmax(height - 12.0f * s, 0.0f);
+    return a;
+}
+
+float xForAge(const PlotArea& area, float ageSeconds)
+{
+    return area.right() - area.width * juce::jlimit(0.0f, 1.0f, ageSeconds / spanSeconds);
+}
+
+double signatureOf(const GrainMonitorFeed& feed)
+{
+    double sum = static_cast<double>(feed.completedBins());
+    for (int i = 0; i < numGrainVoices; ++i)
+    {
+        const auto r = feed.record(i);
+        if ((r.flags & GrainSnapshot::flagActive) != 0)
+            sum += static_cast<double>(r.serial) * 0.001 + static_cast<double>(r.progress) +
+                   static_cast<double>(r.readAge);
+    }
+    if (feed.isFrozen())
+        sum += 0.5;
+    return sum;
+}
+
+void drawBackground(juce::Graphics& g, float w, float h, float pixelScale)
+{
+    const float s = h / designHeight;
+    const float corner = 8.0f * s;
+    const juce::Rectangle<float> panel(0.0f, 0.0f, w, h);
+    const auto black = juce::Colours::black;
+    const auto white = juce::Colours::white;
+
+    g.setGradientFill(
+        juce::ColourGradient(vx::colours::monitorBackground, 0.0f, 0.0f, panelBottom, 0.0f, h, false));
+    g.fillRoundedRectangle(panel, corner);
+
+    {
+        juce::Graphics::ScopedSaveState clip(g);
+        juce::Path rounded;
+        rounded.addRoundedRectangle(panel, corner);
+        g.reduceClipRegion(rounded);
+
+        g.setGradientFill(juce::ColourGradient(black.withAlpha(0.65f), 0.0f, 0.0f, black.withAlpha(0.0f),
+                                               0.0f, 10.0f * s, false));
+        g.fillRect(0.0f, 0.0f, w, 10.0f * s);
+
+        g.setColour(vx::colours::accent.withAlpha(0.13f));
+        g.fillRect(8.0f * s, 3.0f * s, w - 16.0f * s, juce::jmax(0.75f * s, 1.0f));
+
+        const float v = juce::jmin(0.2f * w, 18.0f * s);
+        g.setGradientFill(
+            juce::ColourGradient(black.withAlpha(0.45f), 0.0f, 0.0f, black.withAlpha(0.0f), v, 0.0f, false));
+        g.fillRect(0.0f, 0.0f, v, h);
+        g.setGradientFill(
+            juce::ColourGradient(black.withAlpha(0.45f), w, 0.0f, black.withAlpha(0.0f), w - v, 0.0f, false));
+        g.fillRect(w - v, 0.0f, v, h);
+
+        g.setGradientFill(juce::ColourGradient(white.withAlpha(0.035f), 0.0f, 0.0f, white.withAlpha(0.0f),
+                                               0.0f, 0.34f * h, false));
+        g.fillRect(0.0f, 0.0f, w, 0.34f * h);
+    }
+
+    const float lw = juce::jmax(0.75f * s, 1.0f / pixelScale);
+    g.setColour(black.withAlpha(0.8f));
+    g.drawRoundedRectangle(-lw / 2.0f, -lw / 2.0f, w + lw, h + lw, corner + lw / 2.0f, 1.5f * lw);
+    g.setColour(vx::colours::accent.withAlpha(0.12f));
+    g.drawRoundedRectangle(lw / 2.0f, lw / 2.0f, w - lw, h - lw, corner - lw / 2.0f, lw);
+
+    const auto a = plotArea(w, h);
+    const float thin = juce::jmax(0.5f * s, 1.0f);
+
+    // One grid line per second.
+    g.setColour(vx::colours::text.withAlpha(alphaByte(18)));
+    for (int i = 1; i <= 6; ++i)
+        g.fillRect(a.right() - static_cast<float>(i) * a.width / spanSeconds, 8.0f * s, thin,
+                   a.height - 4.0f * s);
+
+    g.setColour(vx::colours::text.withAlpha(alphaByte(11)));
+    g.fillRect(a.left, a.centre() - panReach * a.height, a.width, thin);
+    g.fillRect(a.left, a.centre() + panReach * a.height, a.width, thin);
+    g.setColour(vx::colours::text.withAlpha(alphaByte(23)));
+    g.fillRect(a.left, a.centre(), a.width, thin);
+
+    g.setColour(black.withAlpha(alphaByte(102)));
+    g.fillRect(a.left - 3.0f * s, a.top, juce::jmax(0.75f * s, 1.0f), a.height);
+    g.setColour(vx::colours::text.withAlpha(alphaByte(15)));
+    g.fillRect(a.left - 2.25f * s, a.top, thin, a.height);
+
+    g.setFont(vx::monoFont(10.0f * s));
+    g.setColour(vx::colours::textDim.withAlpha(alphaByte(230)));
+    const char* labels[] = {"L", "C", "R"};
+    const float positions[] = {-panReach, 0.0f, panReach};
+    for (int i = 0; i < 3; ++i)
+        g.drawText(labels[i],
+                   juce::Rectangle<float>(a.left - 16.0f * s, a.centre() + positions[i] * a.height - 6.0f * s,
+                                          11.0f * s, 12.0f * s),
+                   juce::Justification::centred, false);
+}
+
+void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed,
+                 std::vector<float>& columns)
+{
+    const float s = area.unit;
+    const float step = juce::jmax(2.0f * s, 2.0f);
+    const int n = juce::jmax(2, static_cast<int>(area.width / step));
+    const int64_t counter = feed.completedBins(); // read once: the audio thread keeps adding
+    const int avail = static_cast<int>(juce::jmin<int64_t>(counter, numWaveformBins));
+
+    columns.assign(static_cast<size_t>(n), 0.0f);
+    for (int c = 0; c < n; ++c)
+    {
+        const int newest = juce::jmax(1, numWaveformBins - (numWaveformBins * (c + 1)) / n);
+        const int oldest = numWaveformBins - (numWaveformBins * c) / n;
+        float value = 0.0f;
+        for (int j = newest; j <= juce::jmin(oldest, avail); ++j)
+            value = juce::jmax(value, feed.bin(counter - j));
+        columns[static_cast<size_t>(c)] = std::sqrt(juce::jlimit(0.0f, 1.0f, 1.4f * value));
+    }
+
+    if (avail <= 1)
+        return;
+
+    const int first =
+        juce::jlimit(0, n - 1,
+                     static_cast<int>(std::ceil((1.0 - static_cast<double>(avail) / numWaveformBins) *
+                                                static_cast<double>(n))));
+    const float x0 = area.left + static_cast<float>(first) * area.width / static_cast<float>(n);
+    const float sw = juce::jmax(area.right() - x0, 0.0f);
+    const int m = n - first;
+    const float c0 = area.centre();
+
+    juce::Path bars;
+    for (float x = x0; x < x0 + sw; x += step)
+    {
+        const int k =
+            juce::jlimit(0, m - 1, static_cast<int>((x - x0) / juce::jmax(sw, 1.0f) * static_cast<float>(m)));
+        const float a =
+            area.height * juce::jlimit(0.0f, 1.0f, columns[static_cast<size_t>(first + k)]) * 0.46f;
+        bars.addRectangle(std::floor(x), c0 - juce::jmax(a, 0.5f * s), juce::jmax(s, 1.0f),
+                          juce::jmax(2.0f * a, s));
+    }
+
+    juce::ColourGradient fill(grainColour.withAlpha(alphaByte(17)), 0.0f, area.top,
+                              grainColour.withAlpha(alphaByte(17)), 0.0f, area.top + area.height, false);
+    fill.addColour(0.32, grainColour.withAlpha(alphaByte(39)));
+    fill.addColour(0.5, grainColour.interpolatedWith(vx::colours::text, 0.45f).withAlpha(alphaByte(46)));
+    fill.addColour(0.68, grainColour.withAlpha(alphaByte(39)));
+    g.setGradientFill(fill);
+    g.fillPath(bars);
+
+    g.setColour(grainColour.withAlpha(alphaByte(5)));
+    g.fillRect(x0, c0 - 0.5f * s, sw, juce::jmax(0.5f * s, 1.0f));
+}
+
+void drawNowMarker(juce::Graphics& g, const PlotArea& area, bool frozen)
+{
+    const float s = area.unit;
+    const auto k = frozen ? vx::groupColour(4) : vx::colours::accent;
+    const float level = frozen ? 0.9f : 0.55f;
+    const float r = area.right();
+    const float px = juce::jmax(s, 1.0f);
+
+    g.setColour(k.withAlpha(0.2f * level));
+    g.fillRect(r - 2.5f * s, area.top, 4.0f * s, area.height);
+    g.setColour(k.brighter(0.35f).withAlpha(level));
+    g.fillRect(r - s, area.top, px, area.height);
+    g.setColour(k.withAlpha(0.8f));
+    g.fillRect(r - 3.0f * s, area.top - px, 5.0f * s, px);
+    g.fillRect(r - 3.0f * s, area.top + area.height, 5.0f * s, px);
+}
+
+void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain)
+{
+    const float s = area.unit;
+    const float p = juce::jlimit(0.0f, 1.0f, grain.progress);
+    const float b = juce::jlimit(0.3f, 1.0f, 2.2f * grain.peak + 0.3f);
+    const float y = area.centre() + panReach * area.height * juce::jlimit(-1.0f, 1.0f, grain.pan);
+    const float hx = xForAge(area, grain.readAge);
+    const float sx = xForAge(area, grain.startAge);
+
+    // What is still to be read: the read so far scaled up to the whole grain.
+    if (p > 0.02f)
+    {
+        const float endAge = grain.startAge - (grain.startAge - grain.readAge) / p;
+        const float ex = xForAge(area, endAge);
+        g.setColour(grainColour.withAlpha(0.16f * b));
+        g.fillRect(juce::jmin(ex, hx), y - 0.25f * s, std::abs(ex - hx), juce::jmax(0.5f * s, 0.6f));
+    }
+
+    if (std::abs(hx - sx) > 0.5f)
+    {
+        const float d = hx >= sx ? 1.0f : -1.0f;
+        juce::Path trail;
+        trail.startNewSubPath(sx, y);
+        trail.lineTo(hx, y - s);
+        trail.lineTo(hx + d * 0.6f * s, y);
+        trail.lineTo(hx, y + s);
+        trail.closeSubPath();
+        g.setGradientFill(juce::ColourGradient(grainColour.withAlpha(0.0f), sx, y,
+                                               grainColour.withAlpha(0.55f * b), hx, y, false));
+        g.fillPath(trail);
+    }
+
+    const float r = (2.5f * b + 2.5f) * s;
+    g.setGradientFill(juce::ColourGradient(grainColour.withAlpha(0.45f * b), hx, y,
+                                           grainColour.withAlpha(0.0f), hx + r, y, true));
+    g.fillEllipse(hx - r, y - r, 2.0f * r, 2.0f * r);
+
+    const float dia = juce::jmax(1.8f * s, 1.5f);
+    g.setColour(headColour().withAlpha(juce::jmin(b + 0.4f, 1.0f)));
+    g.fillEllipse(hx - dia / 2.0f, y - dia / 2.0f, dia, dia);
+}
+
+void drawGrains(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed)
+{
+    for (int i = 0; i < numGrainVoices; ++i)
+    {
+        const auto grain = feed.record(i);
+        if ((grain.flags & GrainSnapshot::flagActive) != 0)
+            drawGrain(g, area, grain);
+    }
+}
+
+} // namespace diriz_azurova::monitor

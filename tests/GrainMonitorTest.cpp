@@ -1,0 +1,337 @@
+// The grain monitor: when it repaints, what its background cache keeps, and where things land on screen.
+#include "effect/GrainMonitor.h"
+#include "GrainTestSignals.h"
+#include "effect/DirizAzurovaProcessor.h"
+#include "effect/GrainMonitorDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using namespace diriz_azurova;
+
+namespace
+{
+constexpr int width = 400;
+constexpr int height = 48; // one unit per pixel: plot from x 22 to 392, y 6 to 42, centre 24
+
+struct MonitorFixture : ::testing::Test
+{
+    std::unique_ptr<GrainMonitorFeed> feed = std::make_unique<GrainMonitorFeed>();
+
+    void SetUp() override { feed->prepare(48000.0f); }
+
+    void completeBins(int count)
+    {
+        for (int i = 0; i < count * feed->samplesInBin(); ++i)
+            feed->addFrame(0.4f, -0.2f);
+    }
+
+    static GrainSnapshotValues grain(float readAge, float startAge, float progress, float pan = 0.0f,
+                                     float peak = 0.0f)
+    {
+        GrainSnapshotValues v;
+        v.readAge = readAge;
+        v.startAge = startAge;
+        v.progress = progress;
+        v.pan = pan;
+        v.peak = peak;
+        v.flags = GrainSnapshot::flagActive;
+        v.serial = 7;
+        return v;
+    }
+
+    juce::Image paint(GrainMonitor& monitor, float scale = 1.0f)
+    {
+        juce::Image image(juce::Image::ARGB, juce::roundToInt(static_cast<float>(width) * scale),
+                          juce::roundToInt(static_cast<float>(height) * scale), true);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        monitor.paint(g);
+        return image;
+    }
+
+    juce::Image paintFeed()
+    {
+        GrainMonitor monitor(*feed);
+        monitor.setSize(width, height);
+        return paint(monitor);
+    }
+};
+
+float brightness(const juce::Image& image, int x, int y)
+{
+    const auto c = image.getPixelAt(x, y);
+    return (static_cast<float>(c.getRed()) + static_cast<float>(c.getGreen()) +
+            static_cast<float>(c.getBlue())) /
+           3.0f;
+}
+
+// The brightest pixel of the 3 x 3 block around (x, y): a small dot rarely covers one pixel whole.
+float peakBrightness(const juce::Image& image, int x, int y)
+{
+    float best = 0.0f;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            best = std::max(best, brightness(image, x + dx, y + dy));
+    return best;
+}
+} // namespace
+
+TEST_F(MonitorFixture, PlotAreaLeavesTheGutterAndMargins)
+{
+    const auto a = monitor::plotArea(400.0f, 48.0f);
+    EXPECT_FLOAT_EQ(a.left, 22.0f);
+    EXPECT_FLOAT_EQ(a.top, 6.0f);
+    EXPECT_FLOAT_EQ(a.right(), 392.0f);
+    EXPECT_FLOAT_EQ(a.centre(), 24.0f);
+
+    // Too narrow for anything: every size stays non-negative.
+    const auto tiny = monitor::plotArea(5.0f, 48.0f);
+    EXPECT_GE(tiny.width, 0.0f);
+    EXPECT_FLOAT_EQ(tiny.width, 0.0f);
+}
+
+TEST_F(MonitorFixture, SignatureFollowsEverythingThatIsDrawnAndNothingElse)
+{
+    feed->storeRecord(3, grain(1.0f, 1.2f, 0.3f));
+    const double base = monitor::signatureOf(*feed);
+    EXPECT_NEAR(base, 7 * 0.001 + 0.3 + 1.0, 1.0e-6);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(GrainMonitorFeed&)> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a grain progresses", [](auto& f) { f.storeRecord(3, grain(1.0f, 1.2f, 0.31f)); }, true},
+        {"a grain reads elsewhere", [](auto& f) { f.storeRecord(3, grain(1.05f, 1.2f, 0.3f)); }, true},
+        {"a voice starts a new grain",
+         [](auto& f)
+         {
+             auto v = grain(1.0f, 1.2f, 0.3f);
+             v.serial = 8;
+             f.storeRecord(3, v);
+         },
+         true},
+        {"another grain starts", [](auto& f) { f.storeRecord(9, grain(2.0f, 2.0f, 0.0f)); }, true},
+        {"the grain ends",
+         [](auto& f)
+         {
+             auto v = grain(1.0f, 1.2f, 0.3f);
+             v.flags = 0;
+             f.storeRecord(3, v);
+         },
+         true},
+        {"a bin completes",
+         [](auto& f)
+         {
+             for (int i = 0; i < f.samplesInBin(); ++i)
+                 f.addFrame(0.1f, 0.1f);
+         },
+         true},
+        {"freeze", [](auto& f) { f.storeFlags(true, false); }, true},
+        {"reverse alone", [](auto& f) { f.storeFlags(false, true); }, false},
+        {"a bin half filled", [](auto& f) { f.addFrame(0.9f, 0.9f); }, false},
+        {"an idle voice's record",
+         [](auto& f)
+         {
+             auto v = grain(4.0f, 4.0f, 0.5f);
+             v.flags = 0;
+             f.storeRecord(20, v);
+         },
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        auto copy = std::make_unique<GrainMonitorFeed>();
+        copy->prepare(48000.0f);
+        copy->storeRecord(3, grain(1.0f, 1.2f, 0.3f));
+        c.change(*copy);
+        EXPECT_EQ(monitor::signatureOf(*copy) != base, c.moves) << c.what;
+    }
+}
+
+TEST_F(MonitorFixture, RepaintsOnlyWhenTheSignatureMoves)
+{
+    GrainMonitor monitor(*feed);
+    monitor.setSize(width, height);
+
+    monitor.advanceFrame(1.0 / 60.0); // the first frame always draws
+    EXPECT_EQ(monitor.repaintsRequested(), 1);
+
+    for (int i = 0; i < 200; ++i) // idle: a prepared engine with nothing playing
+        monitor.advanceFrame(1.0 / 60.0);
+    EXPECT_EQ(monitor.repaintsRequested(), 1);
+
+    feed->storeRecord(0, grain(0.5f, 0.5f, 0.1f));
+    monitor.advanceFrame(1.0 / 60.0);
+    monitor.advanceFrame(1.0 / 60.0);
+    EXPECT_EQ(monitor.repaintsRequested(), 2);
+
+    completeBins(1);
+    monitor.advanceFrame(1.0 / 60.0);
+    EXPECT_EQ(monitor.repaintsRequested(), 3);
+
+    // Frozen with a grain parked: the picture stands still, so no more repaints.
+    feed->storeFlags(true, false);
+    monitor.advanceFrame(1.0 / 60.0);
+    for (int i = 0; i < 50; ++i)
+        monitor.advanceFrame(1.0 / 60.0);
+    EXPECT_EQ(monitor.repaintsRequested(), 4);
+}
+
+TEST_F(MonitorFixture, BackgroundIsRebuiltOnSizeOrPixelScaleChangeOnly)
+{
+    GrainMonitor monitor(*feed);
+    monitor.setSize(width, height);
+    paint(monitor);
+    paint(monitor);
+    feed->storeRecord(0, grain(0.5f, 0.5f, 0.1f));
+    completeBins(5);
+    paint(monitor);
+    EXPECT_EQ(monitor.backgroundBuilds(), 1);
+    EXPECT_EQ(monitor.backgroundImage().getWidth(), width);
+
+    monitor.setSize(300, height);
+    paint(monitor);
+    paint(monitor);
+    EXPECT_EQ(monitor.backgroundBuilds(), 2);
+
+    // A display at twice the density gets an image with twice the pixels.
+    paint(monitor, 2.0f);
+    paint(monitor, 2.0f);
+    EXPECT_EQ(monitor.backgroundBuilds(), 3);
+    EXPECT_EQ(monitor.backgroundImage().getWidth(), 600);
+    EXPECT_EQ(monitor.backgroundImage().getHeight(), 96);
+}
+
+TEST_F(MonitorFixture, NowMarkerSitsAtTheRightEdgeAndTurnsRoseWhenFrozen)
+{
+    const auto recording = paintFeed();
+    const auto line = recording.getPixelAt(391, 30);
+    EXPECT_GT(brightness(recording, 391, 30), brightness(recording, 380, 30) + 80.0f);
+    EXPECT_LT(line.getBlue(), line.getGreen()); // amber
+
+    feed->storeFlags(true, false);
+    const auto frozen = paintFeed();
+    const auto rose = frozen.getPixelAt(391, 30);
+    EXPECT_GT(brightness(frozen, 391, 30), brightness(frozen, 380, 30) + 80.0f);
+    EXPECT_GE(rose.getBlue() + 4, rose.getGreen()); // rose: blue about as strong as green
+    EXPECT_GT(rose.getRed(), rose.getGreen() + 40);
+}
+
+TEST_F(MonitorFixture, GrainHeadIsDrawnWhereTheGrainReads)
+{
+    struct Case
+    {
+        float readAge, pan;
+        int x, y;
+    };
+    // Half of the 7 s span lands mid-plot; beyond 7 s sticks to the left edge; pan +1 is 0.4 × 36 lower.
+    const Case cases[] = {
+        {3.5f, 0.0f, 207, 24}, {10.0f, 0.0f, 22, 24}, {0.5f, 1.0f, 366, 38}, {1.75f, -1.0f, 299, 10}};
+    const auto empty = paintFeed();
+    for (const auto& c : cases)
+    {
+        feed->storeRecord(5, grain(c.readAge, c.readAge, 0.0f, c.pan));
+        const auto drawn = paintFeed();
+        EXPECT_GT(peakBrightness(drawn, c.x, c.y), peakBrightness(empty, c.x, c.y) + 60.0f)
+            << c.readAge << " " << c.pan;
+        // Nothing lands well away from it.
+        EXPECT_NEAR(brightness(drawn, c.x > 200 ? c.x - 40 : c.x + 40, c.y),
+                    brightness(empty, c.x > 200 ? c.x - 40 : c.x + 40, c.y), 2.0f);
+    }
+}
+
+TEST_F(MonitorFixture, TrailPointsInTheReadingDirection)
+{
+    const auto empty = paintFeed();
+    // Forward: started 3 s back, now 2 s back (x 286), trail to the left of the head.
+    feed->storeRecord(0, grain(2.0f, 3.0f, 0.5f, 0.0f, 0.5f));
+    const auto forward = paintFeed();
+    EXPECT_GT(brightness(forward, 270, 24), brightness(empty, 270, 24) + 10.0f);
+    // Backwards: started 1 s back, now 2 s back, trail to the right of the head.
+    feed->storeRecord(0, grain(2.0f, 1.0f, 0.5f, 0.0f, 0.5f));
+    const auto backward = paintFeed();
+    EXPECT_GT(brightness(backward, 302, 24), brightness(empty, 302, 24) + 10.0f);
+    EXPECT_LT(brightness(backward, 270, 24), brightness(forward, 270, 24));
+}
+
+TEST_F(MonitorFixture, BufferBarsGrowFromTheRightAsBinsArrive)
+{
+    completeBins(1); // one bin: nothing drawn yet
+    const auto one = paintFeed();
+    const auto empty = []
+    {
+        auto f = std::make_unique<GrainMonitorFeed>();
+        f->prepare(48000.0f);
+        GrainMonitor m(*f);
+        m.setSize(width, height);
+        juce::Image image(juce::Image::ARGB, width, height, true);
+        juce::Graphics g(image);
+        m.paint(g);
+        return image;
+    }();
+    for (int x = 22; x < 380; ++x)
+        EXPECT_NEAR(brightness(one, x, 20), brightness(empty, x, 20), 1.0f) << x;
+
+    completeBins(127); // half the span: bars only in the right half
+    const auto half = paintFeed();
+    float changedRight = 0.0f, changedLeft = 0.0f;
+    for (int x = 215; x < 385; ++x)
+        changedRight += std::abs(brightness(half, x, 20) - brightness(empty, x, 20));
+    for (int x = 25; x < 195; ++x)
+        changedLeft += std::abs(brightness(half, x, 20) - brightness(empty, x, 20));
+    EXPECT_GT(changedRight, 100.0f);
+    EXPECT_LT(changedLeft, 10.0f);
+}
+
+// Fed by a running processor: grains show, and NIMBET_MONITOR_PNG=path writes the picture for a look.
+TEST(GrainMonitorLive, DrawsTheGrainsOfARunningProcessor)
+{
+    DirizAzurovaProcessor processor;
+    processor.prepareToPlay(48000.0, 512);
+    GrainMonitor monitor(processor);
+    monitor.setSize(640, 48);
+
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    grain_test::TestSignal signal;
+    monitor.advanceFrame(1.0 / 60.0);
+    const double before = monitor.lastSignature();
+    for (int b = 0; b < 48000 * 5 / 512; ++b)
+    {
+        signal.fill(buffer.getWritePointer(0), buffer.getWritePointer(1), 512);
+        processor.processBlock(buffer, midi);
+    }
+    monitor.advanceFrame(1.0 / 60.0);
+    EXPECT_NE(monitor.lastSignature(), before);
+
+    const auto& feed = processor.getGrainEngine().monitorFeed();
+    int active = 0;
+    for (int i = 0; i < numGrainVoices; ++i)
+        active += (feed.record(i).flags & GrainSnapshot::flagActive) != 0 ? 1 : 0;
+    EXPECT_GT(active, 0);
+    EXPECT_GT(feed.completedBins(), 150);
+
+    const float scale = 2.0f;
+    juce::Image image(juce::Image::ARGB, 1280, 96, true);
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        monitor.paint(g);
+    }
+    if (const char* path = std::getenv("NIMBET_MONITOR_PNG"))
+    {
+        juce::File file(path);
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(image, out);
+    }
+}
