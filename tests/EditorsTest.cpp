@@ -62,6 +62,13 @@ TEST(GenericEditor, DesignSizeFollowsTheParameterCount)
     }
 }
 
+TEST(GenericEditor, IsTheProcessorsDefaultEditor)
+{
+    editor_test::TestProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+    EXPECT_NE(dynamic_cast<ambient::GenericEditor*>(editor.get()), nullptr);
+}
+
 TEST(GenericEditor, ResizeLimitsAreTruncatedAndTheRatioFixed)
 {
     CountProcessor processor(5);
