@@ -200,8 +200,8 @@ void EditorBase::initialiseLayout(const vx::layout::Result& layout)
                     limit(largestScale, designWidth), limit(largestScale, designHeight));
 
     const double ratio = designHeight != 0 ? static_cast<double>(designWidth) / designHeight : 0.0;
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio(ratio > 0.0 ? ratio : 0.0);
+    if (auto* bounds = getConstrainer())
+        bounds->setFixedAspectRatio(ratio > 0.0 ? ratio : 0.0);
 
     setSize(designWidth, designHeight);
 }

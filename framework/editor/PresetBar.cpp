@@ -31,6 +31,10 @@ PresetBar::PresetBar(BaseProcessor& p)
     nameButton.onClick = [this] { showMenu(); };
     saveButton.onClick = [this] { showSaveDialog(); };
 
+    // Icon buttons stay out of the Tab order by default; stepping and saving need the keyboard too.
+    for (auto* button : {&previousButton, &nextButton, &saveButton})
+        button->setWantsKeyboardFocus(true);
+
     describeControl(nameButton, "Preset", "Click to browse factory and user presets");
     describeControl(previousButton, "Previous preset", {});
     describeControl(nextButton, "Next preset", {});

@@ -76,6 +76,9 @@ RandomBar::RandomBar(BaseProcessor& p)
     undoButton.onClick = [this] { processor.undo(); };
     redoButton.onClick = [this] { processor.redo(); };
     randomButton.onClick = [this] { processor.randomize(); };
+    // Icon buttons stay out of the Tab order by default; these are the bar's main controls.
+    undoButton.setWantsKeyboardFocus(true);
+    redoButton.setWantsKeyboardFocus(true);
     describeControl(undoButton, "Undo", "Go back to the previous settings");
     describeControl(redoButton, "Redo", "Go forward again");
     describeControl(randomButton, "Random", "Randomize around the current settings");
