@@ -7,6 +7,7 @@
 #include "toolkit/HeaderPainter.h"
 #include "toolkit/Palette.h"
 #include "toolkit/PropertyKeys.h"
+#include "toolkit/layout/LayoutPlacement.h"
 
 namespace ambient
 {
@@ -159,23 +160,9 @@ void EditorBase::layOutLayoutHeader(float s)
 
 void EditorBase::placeSectionDice(float s)
 {
-    const auto* layout = sectionDice.getLayout();
-
-    // Edges are rounded rather than sizes, so the dice stays flush with its section's corner.
-    for (const auto& [cellName, button] : sectionDice.getButtons())
-    {
-        const auto* cell = layout != nullptr ? layout->findCell(cellName) : nullptr;
-        if (cell == nullptr)
-        {
-            button->setBounds({});
-            continue;
-        }
-
-        const auto edge = [s](float v) { return roundHalfEven(static_cast<double>(v * s)); };
-        const int x0 = edge(cell->x);
-        const int y0 = edge(cell->y);
-        button->setBounds(x0, y0, edge(cell->x + cell->w) - x0, edge(cell->y + cell->h) - y0);
-    }
+    if (const auto* layout = sectionDice.getLayout())
+        for (const auto& [cellName, button] : sectionDice.getButtons())
+            vx::layout::place(*layout, *button, cellName, s);
 }
 
 void EditorBase::initialiseLayout(const vx::layout::Result& layout)
