@@ -36,7 +36,12 @@ bool BaseProcessor::loadUserPreset(const juce::File& file)
     if (!file.existsAsFile())
         return false;
 
-    const auto xml = parseStoredXml(file.loadFileAsString());
+    juce::MemoryBlock bytes;
+
+    if (!file.loadFileAsData(bytes))
+        return false;
+
+    const auto xml = parseStoredXmlBytes(static_cast<const char*>(bytes.getData()), bytes.getSize());
 
     if (xml == nullptr)
         return false;

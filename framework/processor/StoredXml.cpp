@@ -1,6 +1,7 @@
 #include "framework/processor/StoredXml.h"
 
 #include <cstring>
+#include <limits>
 
 namespace ambient
 {
@@ -148,8 +149,25 @@ std::unique_ptr<juce::XmlElement> parseStateBlob(const void* data, int sizeInByt
     if (length <= 0)
         return {};
 
-    return parseStoredXml(juce::String::fromUTF8(static_cast<const char*>(data) + headerSize,
-                                                 std::min(sizeInBytes - headerSize, length)));
+    return parseStoredXmlBytes(static_cast<const char*>(data) + headerSize,
+                               static_cast<size_t>(std::min(sizeInBytes - headerSize, length)));
+}
+
+std::unique_ptr<juce::XmlElement> parseStoredXmlBytes(const char* data, size_t size)
+{
+    if (data == nullptr || size > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return {};
+
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark(data))
+    {
+        data += 3;
+        size -= 3;
+    }
+
+    if (!juce::CharPointer_UTF8::isValidString(data, static_cast<int>(size)))
+        return {};
+
+    return parseStoredXml(juce::String::fromUTF8(data, static_cast<int>(size)));
 }
 
 } // namespace ambient

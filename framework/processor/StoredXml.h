@@ -22,4 +22,9 @@ std::unique_ptr<juce::XmlElement> parseStoredXml(const juce::String& text);
 // present are read), the UTF-8 text. Null for anything else.
 std::unique_ptr<juce::XmlElement> parseStateBlob(const void* data, int sizeInBytes);
 
+// Stored bytes as UTF-8 XML (a leading byte-order mark is skipped). Bytes that are not valid
+// UTF-8 are refused before JUCE sees them: its text iterator trusts a multi-byte lead byte and
+// would read past the end of a string that stops in the middle of a character.
+std::unique_ptr<juce::XmlElement> parseStoredXmlBytes(const char* data, size_t size);
+
 } // namespace ambient
