@@ -297,3 +297,46 @@ TEST(GenericGrid, CellsAtScaleOneAndAHalf)
 }
 
 } // namespace
+
+namespace
+{
+
+// Screen readers only see components that sit in a window, so this needs a display.
+TEST(ParameterControlsAccessibility, KnobIsASliderAndTheSwitchAToggle)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display";
+
+    editor_test::TestProcessor processor;
+    ambient::Knob knob(processor, "size", {});
+    knob.setSize(84, 120);
+    knob.addToDesktop(0);
+
+    auto* slider = knob.getSlider().getAccessibilityHandler();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getRole(), juce::AccessibilityRole::slider);
+    EXPECT_EQ(slider->getTitle(), "Grain Size");
+    ASSERT_NE(slider->getValueInterface(), nullptr);
+    EXPECT_EQ(slider->getValueInterface()->getCurrentValueAsString(), "120 ms");
+    EXPECT_EQ(slider->getDescription(),
+              ambient::getHelpText(ambient::effectName, "size") + " (Alt+drag: random range)");
+    EXPECT_TRUE(knob.getSlider().getWantsKeyboardFocus());
+
+    ambient::ParamButton button(processor, "freeze", {});
+    button.setSize(80, 24);
+    button.addToDesktop(0);
+    auto* toggle = button.getAccessibilityHandler();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->getRole(), juce::AccessibilityRole::toggleButton);
+    EXPECT_EQ(toggle->getTitle(), "Freeze");
+    EXPECT_EQ(toggle->getDescription(), ambient::getHelpText(ambient::effectName, "freeze"));
+    EXPECT_TRUE(toggle->getCurrentState().isCheckable());
+    EXPECT_FALSE(toggle->getCurrentState().isChecked());
+    button.setToggleState(true, juce::dontSendNotification);
+    EXPECT_TRUE(toggle->getCurrentState().isChecked());
+
+    button.removeFromDesktop();
+    knob.removeFromDesktop();
+}
+
+} // namespace

@@ -36,4 +36,32 @@ ParamButton::~ParamButton()
     attachment.reset();
 }
 
+std::unique_ptr<juce::AccessibilityHandler> ParamButton::createAccessibilityHandler()
+{
+    class ToggleHandler : public juce::AccessibilityHandler
+    {
+    public:
+        explicit ToggleHandler(ParamButton& owner)
+            : AccessibilityHandler(
+                  owner, juce::AccessibilityRole::toggleButton,
+                  juce::AccessibilityActions()
+                      .addAction(juce::AccessibilityActionType::press, [&owner] { owner.triggerClick(); })
+                      .addAction(juce::AccessibilityActionType::toggle, [&owner] { owner.triggerClick(); }))
+            , button(owner)
+        {
+        }
+
+        juce::AccessibleState getCurrentState() const override
+        {
+            auto state = AccessibilityHandler::getCurrentState().withCheckable();
+            return button.getToggleState() ? state.withChecked() : state;
+        }
+
+    private:
+        ParamButton& button;
+    };
+
+    return std::make_unique<ToggleHandler>(*this);
+}
+
 } // namespace ambient

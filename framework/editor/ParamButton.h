@@ -18,6 +18,9 @@ public:
     ParamButton(BaseProcessor& processor, const juce::String& parameterID, const juce::String& label);
     ~ParamButton() override;
 
+    // Announced as a toggle (JUCE announces a toggling text button as a plain button).
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
 private:
     std::unique_ptr<juce::ButtonParameterAttachment> attachment;
 
