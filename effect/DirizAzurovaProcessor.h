@@ -25,6 +25,9 @@ public:
 
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;
 
+    // The effect's own layout-driven window (defined with the editor, so this side needs no editor code).
+    juce::AudioProcessorEditor* createEditor() override;
+
     // The value the audio code hears for a parameter (effective value or raw plain value).
     float valueOf(Param parameter) const
     {

@@ -1,0 +1,72 @@
+#include "effect/DirizAzurovaEditor.h"
+
+#include "effect/DirizAzurovaEditorSpec.h"
+#include "effect/DirizAzurovaProcessor.h"
+#include "effect/GrainMonitor.h"
+#include "toolkit/ChoiceButtons.h"
+#include "toolkit/ComponentTags.h"
+
+namespace diriz_azurova
+{
+namespace
+{
+const char* const pitchModeShortTexts[] = {"Chr", "Oct", "5th", "Min", "Maj"};
+
+const char* const monitorHelpText =
+    "Dati reali: X = posizione nel buffer di 7 s (ora a destra), Y = pan; scia = parte gia' letta del "
+    "grano, linea tenue = resto dell'impronta (size, pitch, reverse), luce = picco d'uscita del grano; "
+    "sotto, il buffer";
+} // namespace
+
+effect_layout::LabelOverrides DirizAzurovaEditor::labelOverrides()
+{
+    return {{"pitchRand", "Pitch Rnd"}, {"lock", "Lock"},   {"sizeJitter", "Jitter"}, {"revChance", "Rev %"},
+            {"voidSize", "Size"},       {"voidMix", "Mix"}, {"voidTone", "Tone"}};
+}
+
+DirizAzurovaEditor::DirizAzurovaEditor(DirizAzurovaProcessor& owner)
+    : effect_layout::Editor(owner, makeEditorSpec(), labelOverrides())
+    , effect(owner)
+{
+    if (auto* chips = dynamic_cast<vx::ChoiceButtons*>(componentFor("pitchMode")))
+    {
+        const auto* choice =
+            dynamic_cast<juce::AudioParameterChoice*>(owner.parameters.getParameter("pitchMode"));
+        for (int i = 0; i < chips->getNumButtons() && i < 5; ++i)
+        {
+            auto& button = chips->getButton(i);
+            if (choice != nullptr && i < choice->choices.size())
+                button.setTooltip(choice->choices[i]);
+            button.setButtonText(pitchModeShortTexts[i]);
+        }
+    }
+
+    auto monitor = std::make_unique<GrainMonitor>(static_cast<const DirizAzurovaProcessor&>(owner));
+    vx::setHelp(*monitor, "Grain field", monitorHelpText);
+    monitor->setVisible(true);
+    addAndMakeVisible(*monitor);
+    adoptComponent("positions", std::move(monitor));
+
+    initialiseLayout(layoutResult);
+    startTimer(timerIntervalMs);
+    updateDensityEnablement();
+}
+
+void DirizAzurovaEditor::onTimerTick()
+{
+    updateDensityEnablement();
+}
+
+// Density only means something in the Density engine; the knob stays in its cell either way.
+void DirizAzurovaEditor::updateDensityEnablement()
+{
+    if (auto* density = componentFor("density"))
+        density->setEnabled(effect.parameters.getRawParameterValue("engine")->load() > 0.5f);
+}
+
+juce::AudioProcessorEditor* DirizAzurovaProcessor::createEditor()
+{
+    return new DirizAzurovaEditor(*this);
+}
+
+} // namespace diriz_azurova
