@@ -191,7 +191,7 @@ struct DroppedFiles
     ~DroppedFiles() { folder.deleteRecursively(); }
 
     juce::File folder{juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getNonexistentChildFile("nimbet-drop-test", "")};
+                          .getChildFile("nimbet-drop-test-" + juce::Uuid().toString())};
     juce::File wav = folder.getChildFile("loop.wav");
     juce::File mp3 = folder.getChildFile("LOUD.MP3");
     juce::File text = folder.getChildFile("notes.txt");

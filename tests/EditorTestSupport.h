@@ -36,7 +36,7 @@ struct IsolatedProcessor
     ~IsolatedProcessor() { folder.deleteRecursively(); }
 
     juce::File folder{juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getNonexistentChildFile("nimbet-editor-test", "")};
+                          .getChildFile("nimbet-editor-test-" + juce::Uuid().toString())};
     diriz_azurova::DirizAzurovaProcessor processor;
 };
 

@@ -93,7 +93,7 @@ struct TemporaryPresetFolder
     explicit TemporaryPresetFolder(
         const juce::File& base = juce::File::getSpecialLocation(juce::File::tempDirectory))
     {
-        root = base.getNonexistentChildFile("nimbet-presets", "", false);
+        root = base.getChildFile("nimbet-presets-" + juce::Uuid().toString());
         root.createDirectory();
         folder = root.getChildFile("Pellucor").getChildFile("Presets").getChildFile("Diriz Azurova");
     }

@@ -45,8 +45,9 @@ class BrokenBundle : public testing::Test
 protected:
     void SetUp() override
     {
+        // ctest runs these cases in parallel processes, so each needs a folder of its own.
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("nimbet-host-bundles", "");
+                     .getChildFile("nimbet-host-bundles-" + juce::Uuid().toString());
         ASSERT_TRUE(folder.createDirectory());
     }
 

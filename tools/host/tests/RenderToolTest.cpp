@@ -93,7 +93,7 @@ protected:
     void SetUp() override
     {
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("nimbet-render-test", "");
+                     .getChildFile("nimbet-render-test-" + juce::Uuid().toString());
         ASSERT_TRUE(folder.createDirectory());
 
         // A quarter second of a mono 440 Hz tone at 44.1 kHz.
