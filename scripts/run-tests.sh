@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite: unit and host-level tests on a Release build, then the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run.
+# The whole test suite: unit and host-level tests on a Release build. The sanitizer build
+# (-DNIMBET_SANITIZE=ON, unit tests only) and the fuzzers (-DNIMBET_BUILD_FUZZERS=ON with clang)
+# run from their own build folders; see the README.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,12 +19,5 @@ echo "== Release build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 with_display ctest --test-dir build --output-on-failure -j"$jobs"
-
-echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBET_SANITIZE=ON \
-    -DNIMBET_BUILD_BENCHMARKS=OFF
-cmake --build build-sanitize --target nimbet-tests -j"$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    with_display ctest --test-dir build-sanitize --output-on-failure -L unit -j"$jobs"
 
 echo "Whole run took $(( $(date +%s) - started )) s"
