@@ -1,6 +1,6 @@
 #include "effect/DirizAzurovaEditor.h"
 
-#include "effect/DirizAzurovaEditorSpec.h"
+#include "effect/DirizAzurovaEditorLayout.h"
 #include "effect/DirizAzurovaProcessor.h"
 #include "effect/GrainMonitor.h"
 #include "toolkit/ChoiceButtons.h"

@@ -10,7 +10,7 @@
 #include "toolkit/KnobGeometry.h"
 #include "toolkit/PropertyKeys.h"
 #include "toolkit/layout/LayoutBinding.h"
-#include "toolkit/layout/LayoutSpec.h"
+#include "toolkit/layout/LayoutDescription.h"
 
 namespace effect_layout
 {

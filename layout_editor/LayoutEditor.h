@@ -9,7 +9,7 @@
 #include "layout_editor/ControlFactory.h"
 #include "toolkit/layout/Editor.h"
 #include "toolkit/layout/LayoutDecorations.h"
-#include "toolkit/layout/LayoutSpec.h"
+#include "toolkit/layout/LayoutDescription.h"
 
 #include <map>
 #include <memory>

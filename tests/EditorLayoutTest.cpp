@@ -1,6 +1,6 @@
 #include "LayoutTestHelpers.h"
 
-#include "effect/DirizAzurovaEditorSpec.h"
+#include "effect/DirizAzurovaEditorLayout.h"
 #include "effect/DirizAzurovaParameters.h"
 #include "toolkit/layout/Measure.h"
 

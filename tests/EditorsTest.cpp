@@ -192,7 +192,9 @@ TEST_F(LayoutEditorFixture, TakesTheLayoutSizeAndPlacesByCellName)
     for (const auto& [id, component] : editor.getIdMap())
     {
         if (id != "extra")
+        {
             EXPECT_EQ(component->getBounds(), cellBounds(layout, id, s)) << id;
+        }
     }
 
     // A component registered under a name no cell carries stays out of sight.

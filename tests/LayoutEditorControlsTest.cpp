@@ -9,8 +9,8 @@
 #include "toolkit/GroupColours.h"
 #include "toolkit/PropertyKeys.h"
 #include "toolkit/layout/LayoutDecorations.h"
+#include "toolkit/layout/LayoutDescription.h"
 #include "toolkit/layout/LayoutPlacement.h"
-#include "toolkit/layout/LayoutSpec.h"
 
 #include <gtest/gtest.h>
 

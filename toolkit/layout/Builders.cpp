@@ -1,4 +1,4 @@
-#include "toolkit/layout/LayoutSpec.h"
+#include "toolkit/layout/LayoutDescription.h"
 
 namespace vx::layout
 {

@@ -2,7 +2,7 @@
 
 // Bottom-up sizes of the layout tree, and the fixed dimensions both measuring and placement use.
 
-#include "toolkit/layout/LayoutSpec.h"
+#include "toolkit/layout/LayoutDescription.h"
 
 namespace vx::layout
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "toolkit/layout/LayoutDescription.h"
 #include "toolkit/layout/LayoutResult.h"
-#include "toolkit/layout/LayoutSpec.h"
 
 namespace vx::layout
 {

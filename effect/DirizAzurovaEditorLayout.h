@@ -2,7 +2,7 @@
 
 // The effect's editor described for the layout engine: which control goes where.
 
-#include "toolkit/layout/LayoutSpec.h"
+#include "toolkit/layout/LayoutDescription.h"
 
 namespace diriz_azurova
 {

@@ -1,4 +1,4 @@
-#include "effect/DirizAzurovaEditorSpec.h"
+#include "effect/DirizAzurovaEditorLayout.h"
 
 #include "effect/DirizAzurovaParameters.h"
 
