@@ -12,13 +12,7 @@ using diriz_azurova::DirizAzurovaProcessor;
 
 juce::MemoryBlock blobOf(const juce::String& xml)
 {
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out(block, false);
-    out.writeInt(0x21324356);
-    out.writeInt(static_cast<int>(xml.getNumBytesAsUTF8()));
-    out << xml;
-    out.writeByte(0);
-    return block;
+    return stateBlobOf(xml);
 }
 
 juce::MemoryBlock blobOf(const juce::XmlElement& xml)

@@ -87,6 +87,18 @@ inline std::unique_ptr<juce::XmlElement> xmlOf(const juce::MemoryBlock& block)
     return juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
 }
 
+// A host state blob as the processor writes it: "VC2!", the text length, the text.
+inline juce::MemoryBlock stateBlobOf(const juce::String& xml)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out(block, false);
+    out.writeInt(0x21324356);
+    out.writeInt(static_cast<int>(xml.getNumBytesAsUTF8()));
+    out << xml;
+    out.writeByte(0);
+    return block;
+}
+
 // A fresh directory for user presets, removed afterwards.
 struct TemporaryPresetFolder
 {

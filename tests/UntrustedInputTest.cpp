@@ -16,17 +16,6 @@ namespace
 {
 using diriz_azurova::DirizAzurovaProcessor;
 
-juce::MemoryBlock withHeader(const juce::String& xml)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out(block, false);
-    out.writeInt(0x21324356);
-    out.writeInt(static_cast<int>(xml.getNumBytesAsUTF8()));
-    out << xml;
-    out.writeByte(0);
-    return block;
-}
-
 // Garbage that gets past a first look: right header, hostile content.
 std::vector<juce::String> craftedDocuments()
 {
@@ -172,7 +161,7 @@ TEST(UntrustedInput, DamagedHostStatesAreAppliedOrIgnored)
     mutate(valid, checker, apply, closingTag);
 
     for (const auto& document : craftedDocuments())
-        checker.check([&] { return apply(withHeader(document)); }, false);
+        checker.check([&] { return apply(stateBlobOf(document)); }, false);
 }
 
 TEST(UntrustedInput, DamagedPresetFilesAreAppliedOrIgnored)
