@@ -10,6 +10,10 @@ namespace
 {
 constexpr float twoPi = 6.28318530717958647692f;
 
+// How far ahead of its read position a voice asks for its audio: four cache lines at the original
+// pitch, time enough for a fetch from memory.
+constexpr double prefetchFrames = 32.0;
+
 // A NaN or infinity from a faulty upstream plug-in would otherwise be recorded and circulate in the
 // feedback and the void for as long as the buffers hold it; treating it as silence lets the output
 // recover on the next finite sample.
@@ -211,6 +215,7 @@ void GrainEngine::spawn(GrainVoice& v) noexcept
         start += static_cast<double>(lowerBound) - lowest;
     v.readPosition = start;
     v.startPosition = start;
+    v.prefetchDistance = static_cast<int64_t>(v.rate * prefetchFrames);
 
     // Pan.
     u = random.uniform();
@@ -347,6 +352,9 @@ void GrainEngine::process(float* left, float* right, int numSamples,
             const auto frac = static_cast<float>(p - static_cast<double>(whole));
             const float* f0 = frames + (whole & mask) * 2;
             const float* f1 = frames + ((whole + 1) & mask) * 2;
+            // Up to 64 voices stream through a buffer far larger than the caches; fetching each one's
+            // audio a few lines ahead hides most of the misses.
+            __builtin_prefetch(frames + ((whole + v.prefetchDistance) & mask) * 2);
             const float sampleLeft = f0[0] + (f1[0] - f0[0]) * frac;
             const float sampleRight = f0[1] + (f1[1] - f0[1]) * frac;
 

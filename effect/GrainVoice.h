@@ -13,6 +13,7 @@ struct GrainVoice
     double readPosition = 0.0;  // absolute capture-buffer position of the next read
     double rate = 1.0;          // signed read increment per output sample
     double startPosition = 0.0; // read position at spawn
+    int64_t prefetchDistance = 0; // frames ahead of the read position worth fetching into the cache
     int32_t age = 0;            // samples played
     int32_t length = 1;         // grain length in output samples
     int32_t startDelay = 0;     // Count engine: samples to wait before the next grain
