@@ -251,103 +251,204 @@ void GrainEngine::process(float* left, float* right, int numSamples,
     scale.rebuild(settings.pitchMode, settings.transpose);
     updateVoid(numSamples);
 
-    const float sr = settings.sampleRate;
-    const int32_t count = settings.count;
-    const bool densityEngine = settings.densityEngine;
-    const float feedback = settings.feedback;
-    const float voidMix = settings.voidMix;
-    const float densityRate = std::max(settings.density, 0.5f);
-    const int32_t spawnLimit = densityEngine ? 0 : count; // the Count engine spawns voices below count
-    const float* frames = capture.frameData();
-    const int64_t mask = capture.indexMask();
+    const int32_t spawnLimit = settings.densityEngine ? 0 : settings.count; // Count spawns below count
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
-        const float dryLeft = finiteOrZero(left[i]);
-        const float dryRight = finiteOrZero(right[i]);
+        // Everything that happens at the first sample of a run happens here, in the order a
+        // sample-by-sample engine would do it: record, the Density engine's event, then the Count
+        // engine's starts voice by voice.
+        record(finiteOrZero(left[i]), finiteOrZero(right[i]));
+        if (settings.densityEngine && --densityCountdown <= 0)
+            fireDensityEvent();
+        startCountVoices(spawnLimit);
 
-        if (!frozen)
+        const int n = runLength(std::min(numSamples - i, maxRunLength), spawnLimit);
+
+        // The run's later samples count down without reaching an event.
+        if (settings.densityEngine)
+            densityCountdown -= n - 1;
+        for (int32_t k = 0; k < spawnLimit; ++k)
         {
-            // tanh bounds the fed-back part to ±feedback, however loud the grains get. With no feedback
-            // the product is a (signed) zero and adding it changes nothing, so tanh is skipped.
-            float recordLeft = dryLeft;
-            float recordRight = dryRight;
-            if (feedback != 0.0f)
-            {
-                recordLeft += feedback * std::tanh(feedbackLeft);
-                recordRight += feedback * std::tanh(feedbackRight);
-            }
-            capture.write(recordLeft, recordRight);
-            monitor.addFrame(recordLeft, recordRight);
-        }
-
-        if (densityEngine)
-        {
-            if (--densityCountdown <= 0)
-            {
-                for (int32_t k = 0; k < count; ++k)
-                {
-                    auto& v = voices[static_cast<std::size_t>(k)];
-                    if (!v.active)
-                    {
-                        spawn(v);
-                        break;
-                    }
-                }
-                const float u = random.uniform();
-                densityCountdown = std::max(1, truncateToInt((u + 0.5f) * sr / densityRate));
-            }
-        }
-
-        float busLeft = 0.0f;
-        float busRight = 0.0f;
-        int rendered = 0;
-        int unvisited = activeCount; // voices that were playing before this loop and are still ahead
-
-        for (int32_t k = 0; k < numGrainVoices; ++k)
-        {
-            // Past the voices that may spawn, only playing voices matter.
-            if (k >= spawnLimit && unvisited == 0)
-                break;
             auto& v = voices[static_cast<std::size_t>(k)];
             if (!v.active)
+                v.startDelay -= n - 1;
+        }
+
+        const int rendered = renderRun(n);
+
+        for (int j = 0; j < n; ++j)
+        {
+            const float dryLeft = finiteOrZero(left[i + j]);
+            const float dryRight = finiteOrZero(right[i + j]);
+            if (j > 0)
+                record(dryLeft, dryRight);
+            finishSample(dryLeft, dryRight, runLeft[static_cast<std::size_t>(j)],
+                         runRight[static_cast<std::size_t>(j)], rendered, left[i + j], right[i + j]);
+        }
+        i += n;
+    }
+
+    publishMonitor();
+}
+
+void GrainEngine::record(float dryLeft, float dryRight) noexcept
+{
+    if (frozen)
+        return;
+
+    // tanh bounds the fed-back part to ±feedback, however loud the grains get. With no feedback the
+    // product is a (signed) zero and adding it changes nothing, so tanh is skipped.
+    const float feedback = settings.feedback;
+    float recordLeft = dryLeft;
+    float recordRight = dryRight;
+    if (feedback != 0.0f)
+    {
+        recordLeft += feedback * std::tanh(feedbackLeft);
+        recordRight += feedback * std::tanh(feedbackRight);
+    }
+    capture.write(recordLeft, recordRight);
+    monitor.addFrame(recordLeft, recordRight);
+}
+
+void GrainEngine::fireDensityEvent() noexcept
+{
+    for (int32_t k = 0; k < settings.count; ++k)
+    {
+        auto& v = voices[static_cast<std::size_t>(k)];
+        if (!v.active)
+        {
+            spawn(v);
+            break;
+        }
+    }
+    const float u = random.uniform();
+    const float densityRate = std::max(settings.density, 0.5f);
+    densityCountdown = std::max(1, truncateToInt((u + 0.5f) * settings.sampleRate / densityRate));
+}
+
+void GrainEngine::startCountVoices(int32_t spawnLimit) noexcept
+{
+    for (int32_t k = 0; k < spawnLimit; ++k)
+    {
+        auto& v = voices[static_cast<std::size_t>(k)];
+        if (v.active)
+            continue;
+        if (v.startDelay > 0)
+            --v.startDelay;
+        else
+            spawn(v);
+    }
+}
+
+int GrainEngine::runLength(int limit, int32_t spawnLimit) const noexcept
+{
+    int n = limit;
+    if (settings.densityEngine)
+        n = std::min(n, densityCountdown);
+
+    const int64_t written = capture.writePosition();
+    for (int32_t k = 0; k < numGrainVoices; ++k)
+    {
+        const auto& v = voices[static_cast<std::size_t>(k)];
+        if (!v.active)
+        {
+            if (k < spawnLimit)
+                n = std::min(n, v.startDelay + 1);
+            continue;
+        }
+
+        n = std::min(n, v.length - v.age);
+
+        if (v.fadeStep > 0.0f)
+        {
+            // The same subtractions the render makes, to find the sample where the fade runs out.
+            float level = v.fadeLevel;
+            int plays = 0;
+            while (plays < n)
             {
-                if (k >= spawnLimit)
-                    continue;
-                if (v.startDelay > 0)
-                {
-                    --v.startDelay;
-                    continue;
-                }
-                spawn(v);
+                level -= v.fadeStep;
+                if (level <= 0.0f)
+                    break;
+                ++plays;
+            }
+            if (plays == 0)
+            {
+                // Silenced at the run's first sample; a Count voice starts again at the next.
+                if (k < spawnLimit)
+                    n = 1;
             }
             else
-                --unvisited;
+                n = std::min(n, plays);
+        }
 
-            const float age = static_cast<float>(v.age);
-            const float x = std::clamp(age * v.inverseLength, 0.0f, 1.0f) * static_cast<float>(windowPoints);
-            float w = windows.lookup(v.shape, x);
+        // The run renders before it records its later samples, so every frame it reads must be
+        // recorded already and must not be overwritten during the run. Spawn placement keeps every
+        // grain more than a run's length behind the write position and inside the buffer, so this
+        // holds for every setting; should that ever change, a one-sample run stays exact.
+        if (!frozen)
+        {
+            const double travel = v.rate * static_cast<double>(n);
+            const double highest = std::max(v.readPosition, v.readPosition + travel) + 2.0;
+            const double lowest = std::min(v.readPosition, v.readPosition + travel) - 2.0;
+            if (highest >= static_cast<double>(written) ||
+                lowest <= static_cast<double>(written + n - capture.size()))
+                n = 1;
+        }
+    }
+    return std::max(n, 1);
+}
+
+int GrainEngine::renderRun(int n) noexcept
+{
+    std::fill(runLeft.begin(), runLeft.begin() + n, 0.0f);
+    std::fill(runRight.begin(), runRight.begin() + n, 0.0f);
+
+    const float* frames = capture.frameData();
+    const int64_t mask = capture.indexMask();
+    int rendered = 0;
+
+    // Voice by voice, in voice order, so every sample's bus sums its grains in the same order as a
+    // sample-by-sample loop would: the output is bit for bit the same, with each voice's state held
+    // in registers across the run.
+    for (auto& v : voices)
+    {
+        if (!v.active)
+            continue;
+
+        if (v.fadeStep > 0.0f && v.fadeLevel - v.fadeStep <= 0.0f)
+        {
+            v.fadeLevel -= v.fadeStep;
+            v.active = false;
+            v.fadeStep = 0.0f;
+            --activeCount;
+            continue;
+        }
+
+        double p = v.readPosition;
+        int32_t age = v.age;
+        float peak = v.peak;
+        float fadeLevel = v.fadeLevel;
+        const float* table = windows.tables[static_cast<std::size_t>(v.shape)].data();
+        const float attackRate = v.shape == shapeSnappy   ? snappyAttackRate
+                                 : v.shape == shapeSloped ? slopedAttackRate
+                                                          : 0.0f;
+
+        for (int j = 0; j < n; ++j)
+        {
+            const float a = static_cast<float>(age);
+            const float x = std::clamp(a * v.inverseLength, 0.0f, 1.0f) * static_cast<float>(windowPoints);
+            float w = GrainWindows::lookup(table, x);
             // The two windows that start at full level get a short linear attack instead of a click.
-            if (v.shape == shapeSnappy)
-                w *= std::min(age * snappyAttackRate, 1.0f);
-            else if (v.shape == shapeSloped)
-                w *= std::min(age * slopedAttackRate, 1.0f);
+            if (attackRate != 0.0f)
+                w *= std::min(a * attackRate, 1.0f);
             float e = w * v.windowGain;
-
             if (v.fadeStep > 0.0f)
             {
-                v.fadeLevel -= v.fadeStep;
-                if (v.fadeLevel <= 0.0f)
-                {
-                    v.active = false;
-                    v.fadeStep = 0.0f;
-                    --activeCount;
-                    continue;
-                }
-                e *= v.fadeLevel;
+                fadeLevel -= v.fadeStep;
+                e *= fadeLevel;
             }
 
-            const double p = v.readPosition;
             const int64_t whole = floorToInt64(p);
             const auto frac = static_cast<float>(p - static_cast<double>(whole));
             const float* f0 = frames + (whole & mask) * 2;
@@ -359,55 +460,62 @@ void GrainEngine::process(float* left, float* right, int numSamples,
             const float sampleRight = f0[1] + (f1[1] - f0[1]) * frac;
 
             const float level = std::abs(sampleLeft + sampleRight) * 0.5f * e;
-            if (level > v.peak)
-                v.peak = level;
+            if (level > peak)
+                peak = level;
 
-            v.readPosition = p + v.rate;
-            ++v.age;
-            ++rendered;
+            p += v.rate;
+            ++age;
 
-            busLeft += sampleLeft * e * v.leftGain;
-            busRight += sampleRight * e * v.rightGain;
-
-            if (v.age >= v.length)
-            {
-                v.active = false;
-                v.fadeStep = 0.0f;
-                --activeCount;
-            }
+            runLeft[static_cast<std::size_t>(j)] += sampleLeft * e * v.leftGain;
+            runRight[static_cast<std::size_t>(j)] += sampleRight * e * v.rightGain;
         }
 
-        // Loudness follows the square root of the number of overlapping grains, gliding over ~80 ms.
-        smoothedCount += (static_cast<float>(rendered) - smoothedCount) * countCoefficient;
-        const float norm = 1.0f / std::sqrt(std::max(smoothedCount, 1.0f));
-        busLeft *= norm;
-        busRight *= norm;
+        v.readPosition = p;
+        v.age = age;
+        v.peak = peak;
+        v.fadeLevel = fadeLevel;
+        ++rendered;
 
-        dcStateLeft += (busLeft - dcStateLeft) * dcCoefficient;
-        dcStateRight += (busRight - dcStateRight) * dcCoefficient;
-        const float grainLeft = busLeft - dcStateLeft;
-        const float grainRight = busRight - dcStateRight;
-        feedbackLeft = grainLeft;
-        feedbackRight = grainRight;
-
-        float voidLeft = 0.0f;
-        float voidRight = 0.0f;
-        reverb.process(grainLeft, grainRight, voidLeft, voidRight);
-
-        smoothedVoidMix += (voidMix - smoothedVoidMix) * voidMixCoefficient;
-        // The void is added at up to 2.8 times its level while the dry grains duck by up to 45 %.
-        const float wetLeft =
-            voidLeft * smoothedVoidMix * 2.8f + grainLeft * (1.0f - 0.45f * smoothedVoidMix);
-        const float wetRight =
-            voidRight * smoothedVoidMix * 2.8f + grainRight * (1.0f - 0.45f * smoothedVoidMix);
-
-        const float mix = mixSmoother.next();
-        const float gain = outputSmoother.next();
-        left[i] = (dryLeft + (wetLeft - dryLeft) * mix) * gain;
-        right[i] = (dryRight + (wetRight - dryRight) * mix) * gain;
+        if (v.age >= v.length)
+        {
+            v.active = false;
+            v.fadeStep = 0.0f;
+            --activeCount;
+        }
     }
+    return rendered;
+}
 
-    publishMonitor();
+void GrainEngine::finishSample(float dryLeft, float dryRight, float busLeft, float busRight, int rendered,
+                               float& outLeft, float& outRight) noexcept
+{
+    // Loudness follows the square root of the number of overlapping grains, gliding over ~80 ms.
+    smoothedCount += (static_cast<float>(rendered) - smoothedCount) * countCoefficient;
+    const float norm = 1.0f / std::sqrt(std::max(smoothedCount, 1.0f));
+    busLeft *= norm;
+    busRight *= norm;
+
+    dcStateLeft += (busLeft - dcStateLeft) * dcCoefficient;
+    dcStateRight += (busRight - dcStateRight) * dcCoefficient;
+    const float grainLeft = busLeft - dcStateLeft;
+    const float grainRight = busRight - dcStateRight;
+    feedbackLeft = grainLeft;
+    feedbackRight = grainRight;
+
+    float voidLeft = 0.0f;
+    float voidRight = 0.0f;
+    reverb.process(grainLeft, grainRight, voidLeft, voidRight);
+
+    const float voidMix = settings.voidMix;
+    smoothedVoidMix += (voidMix - smoothedVoidMix) * voidMixCoefficient;
+    // The void is added at up to 2.8 times its level while the dry grains duck by up to 45 %.
+    const float wetLeft = voidLeft * smoothedVoidMix * 2.8f + grainLeft * (1.0f - 0.45f * smoothedVoidMix);
+    const float wetRight = voidRight * smoothedVoidMix * 2.8f + grainRight * (1.0f - 0.45f * smoothedVoidMix);
+
+    const float mix = mixSmoother.next();
+    const float gain = outputSmoother.next();
+    outLeft = (dryLeft + (wetLeft - dryLeft) * mix) * gain;
+    outRight = (dryRight + (wetRight - dryRight) * mix) * gain;
 }
 
 void GrainEngine::publishMonitor() noexcept

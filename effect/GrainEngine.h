@@ -3,9 +3,16 @@
 // Per block: the parameters become GrainSettings, the scheduler hands new start delays to voices that
 // come into use and fades out the ones that leave, the scale table is rebuilt and the void reverb is
 // re-tuned (its size glides block by block). Per sample: the input (with the previous grain output
-// fed back through tanh) is recorded unless frozen, the Density engine may fire, the 64 voices are
-// rendered (the Count engine respawns its voices back to back inside that loop), the grain bus is
-// loudness-normalised and DC-blocked, passed through the void, and blended with the dry signal.
+// fed back through tanh) is recorded unless frozen, the Density engine may fire, the Count engine
+// (re)starts its voices, the 64 voices are rendered, the grain bus is loudness-normalised and
+// DC-blocked, passed through the void, and blended with the dry signal.
+//
+// The voices are rendered in runs rather than one sample at a time: between two scheduling events
+// (a spawn, a grain's end, a fade running out) nothing changes which voices play, so each voice
+// renders the whole run with its state in registers, adding into per-sample sums in voice order.
+// That gives the same bits as a sample-by-sample loop at a fraction of the bookkeeping. A run ends
+// before the next event, lasts at most 64 samples, and shrinks to one sample whenever a grain could
+// read audio recorded during it.
 //
 // All memory is sized in prepare; process never allocates, locks or calls the system. The output is a
 // deterministic function of the input and the parameters: the engine's random generator is seeded once
@@ -65,7 +72,18 @@ private:
     void scheduleBlockStart() noexcept;
     void updateVoid(int numSamples) noexcept;
     void spawn(GrainVoice& v) noexcept;
+    void record(float dryLeft, float dryRight) noexcept;
+    void fireDensityEvent() noexcept;
+    void startCountVoices(int32_t spawnLimit) noexcept;
+    int runLength(int limit, int32_t spawnLimit) const noexcept;
+    int renderRun(int n) noexcept;
+    void finishSample(float dryLeft, float dryRight, float busLeft, float busRight, int rendered,
+                      float& outLeft, float& outRight) noexcept;
     void publishMonitor() noexcept;
+
+    // Samples rendered voice by voice between two scheduling events, at most. Short enough that a
+    // grain keeping its safety distance never reaches audio recorded during the run.
+    static constexpr int maxRunLength = 64;
 
     GrainWindows windows;
     GrainSettings settings;
@@ -94,7 +112,9 @@ private:
     float dcCoefficient = 0.0f;
     float voidMixCoefficient = 0.0f;
 
-    // Grain bus.
+    // Grain bus: the current run's sums, then the per-sample chain's state.
+    std::array<float, maxRunLength> runLeft{};
+    std::array<float, maxRunLength> runRight{};
     float smoothedCount = 1.0f;
     float dcStateLeft = 0.0f;
     float dcStateRight = 0.0f;

@@ -29,15 +29,13 @@ struct GrainWindows
 
     GrainWindows();
 
-    // Interpolated window value at x in 0 … windowPoints.
-    float lookup(int shape, float x) const noexcept
+    // Interpolated value at x in 0 … windowPoints of one of the tables.
+    static float lookup(const float* table, float x) noexcept
     {
-        const auto& t = tables[static_cast<std::size_t>(shape)];
         int i = static_cast<int>(x);
         if (i > windowPoints - 1)
             i = windowPoints - 1;
-        const auto idx = static_cast<std::size_t>(i);
-        return t[idx] + (t[idx + 1] - t[idx]) * (x - static_cast<float>(i));
+        return table[i] + (table[i + 1] - table[i]) * (x - static_cast<float>(i));
     }
 };
 

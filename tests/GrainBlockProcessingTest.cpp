@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace diriz_azurova;
@@ -273,3 +275,145 @@ TEST(GrainMonitorFeed, BinsCountRecordedFramesAndRecordsMirrorTheVoices)
     EXPECT_TRUE(feed.isFrozen());
     EXPECT_TRUE(feed.isReverse());
 }
+
+// Voices are rendered in runs between scheduling events. With one-sample blocks every run is one
+// sample long, so the engine degenerates to a plain sample-by-sample loop; any other block size must
+// give the same bits. Parameter changes fall on multiples of 512, where every block size here starts
+// a block.
+struct BlockSizeCase
+{
+    const char* name;
+    GrainParameterValues params;
+    std::function<void(int, GrainParameterValues&)> changes;
+};
+
+class BlockSizeIndependence : public testing::TestWithParam<BlockSizeCase>
+{
+};
+
+TEST_P(BlockSizeIndependence, AnyBlockSizeGivesTheSameBitsAsOneSampleBlocks)
+{
+    const auto& c = GetParam();
+    constexpr int length = 24576;
+
+    auto render = [&](int blockSize, std::vector<float>& outL, std::vector<float>& outR)
+    {
+        GrainParameterValues params = c.params;
+        auto engine = preparedEngine(params);
+        TestSignal signal;
+        run(*engine, params, signal, length, blockSize, &outL, &outR, c.changes);
+    };
+
+    std::vector<float> refL, refR;
+    render(1, refL, refR);
+    for (int blockSize : {64, 512, 4096})
+    {
+        std::vector<float> outL, outR;
+        render(blockSize, outL, outR);
+        for (std::size_t i = 0; i < refL.size(); ++i)
+        {
+            ASSERT_EQ(outL[i], refL[i]) << "block " << blockSize << ", sample " << i;
+            ASSERT_EQ(outR[i], refR[i]) << "block " << blockSize << ", sample " << i;
+        }
+    }
+}
+
+namespace
+{
+GrainParameterValues shortSnappyGrains()
+{
+    GrainParameterValues p;
+    p.count = 64.0f;
+    p.size = 10.0f;
+    p.shape = 1.0f;
+    p.sizeJitter = 100.0f;
+    return p;
+}
+
+GrainParameterValues denseWorstCase()
+{
+    GrainParameterValues p;
+    p.engine = 1.0f;
+    p.density = 100.0f;
+    p.count = 64.0f;
+    p.size = 1000.0f;
+    p.sizeJitter = 100.0f;
+    p.spray = 100.0f;
+    p.pitchRand = 100.0f;
+    p.feedback = 95.0f;
+    p.voidSize = 100.0f;
+    p.voidMix = 100.0f;
+    return p;
+}
+
+// Long grains an octave up, the fastest a grain can travel toward the write position.
+GrainParameterValues highLongGrains()
+{
+    GrainParameterValues p;
+    p.count = 32.0f;
+    p.size = 1000.0f;
+    p.sizeJitter = 100.0f;
+    p.spray = 0.0f;
+    p.transpose = 12.0f;
+    p.pitchRand = 100.0f;
+    p.freePitch = 1.0f;
+    p.feedback = 60.0f;
+    return p;
+}
+
+GrainParameterValues someBackwards()
+{
+    GrainParameterValues p;
+    p.count = 24.0f;
+    p.size = 80.0f;
+    p.revChance = 50.0f;
+    p.shape = 3.0f;
+    p.spray = 100.0f;
+    return p;
+}
+
+// Freezing fades the forward grains that would run into the stopped write position; the Count
+// engine restarts each one the sample after its fade runs out.
+GrainParameterValues longGrainsNearTheWritePosition()
+{
+    GrainParameterValues p;
+    p.count = 16.0f;
+    p.size = 300.0f;
+    p.spray = 0.0f;
+    p.transpose = 7.0f;
+    return p;
+}
+
+void freezeAndThaw(int firstSample, GrainParameterValues& p)
+{
+    if (firstSample == 8192)
+        p.freeze = 1.0f;
+    if (firstSample == 16384)
+        p.freeze = 0.0f;
+}
+
+// Fewer voices (their fades), freeze on and off, and a switch of engine, each at a block boundary.
+void changeAlongTheWay(int firstSample, GrainParameterValues& p)
+{
+    if (firstSample == 4096)
+        p.count = 6.0f;
+    if (firstSample == 8192)
+        p.freeze = 1.0f;
+    if (firstSample == 12288)
+        p.freeze = 0.0f;
+    if (firstSample == 16384)
+        p.engine = 1.0f;
+    if (firstSample == 20480)
+        p.count = 40.0f;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    GrainBlockProcessing, BlockSizeIndependence,
+    testing::Values(BlockSizeCase{"ShortSnappyGrains", shortSnappyGrains(), {}},
+                    BlockSizeCase{"DenseWorstCase", denseWorstCase(), {}},
+                    BlockSizeCase{"HighLongGrains", highLongGrains(), {}},
+                    BlockSizeCase{"SomeBackwards", someBackwards(), {}},
+                    BlockSizeCase{"ChangesAtBlockBoundaries", shortSnappyGrains(), changeAlongTheWay},
+                    BlockSizeCase{"FreezeFades", longGrainsNearTheWritePosition(), freezeAndThaw}),
+    [](const testing::TestParamInfo<BlockSizeCase>& caseInfo) { return std::string(caseInfo.param.name); });
