@@ -6,8 +6,8 @@
 namespace effect_layout
 {
 
-Editor::Editor(ambient::BaseProcessor& processor, vx::layout::Spec spec, const LabelOverrides& labelOverrides)
-    : EditorBase(processor)
+Editor::Editor(ambient::BaseProcessor& owner, vx::layout::Spec spec, const LabelOverrides& labelOverrides)
+    : EditorBase(owner)
     , layoutResult(vx::layout::computeLayout(std::move(spec)))
 {
     createControls(labelOverrides);

@@ -67,8 +67,9 @@ struct KnobPaint : ::testing::Test
     static juce::Colour onTrack(const juce::Image& image, float angle)
     {
         const float u = static_cast<float>(image.getWidth()) / 60.0f;
-        const auto p =
-            vx::pointOnCircle({image.getWidth() / 2.0f, image.getHeight() / 2.0f}, 25.2f * u, angle);
+        const auto p = vx::pointOnCircle(
+            {static_cast<float>(image.getWidth()) / 2.0f, static_cast<float>(image.getHeight()) / 2.0f},
+            25.2f * u, angle);
         return image.getPixelAt(juce::roundToInt(p.x), juce::roundToInt(p.y));
     }
 

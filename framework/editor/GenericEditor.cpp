@@ -42,14 +42,14 @@ int truncated(float factor, int size)
 
 } // namespace
 
-GenericEditor::GenericEditor(BaseProcessor& processor)
-    : EditorBase(processor)
+GenericEditor::GenericEditor(BaseProcessor& owner)
+    : EditorBase(owner)
 {
-    for (auto* parameter : processor.getParameters())
+    for (auto* parameter : owner.getParameters())
     {
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
         {
-            auto control = makeControl(processor, *ranged);
+            auto control = makeControl(owner, *ranged);
             addAndMakeVisible(*control);
             controls.push_back(std::move(control));
         }
