@@ -38,7 +38,9 @@ void writeQuickly(const juce::File& file, const juce::MemoryBlock& bytes)
 {
     auto* out = std::fopen(file.getFullPathName().toRawUTF8(), "wb");
     ASSERT_NE(out, nullptr);
-    std::fwrite(bytes.getData(), 1, bytes.getSize(), out);
+    // An empty block has no data pointer, and fwrite must not be handed a null one.
+    if (bytes.getSize() > 0)
+        std::fwrite(bytes.getData(), 1, bytes.getSize(), out);
     std::fclose(out);
 }
 
