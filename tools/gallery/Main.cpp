@@ -4,19 +4,12 @@
 // focus need one (xvfb-run with a window manager will do) and are drawn unfocused otherwise.
 
 #include "Gallery.h"
+#include "tools/shared/PngFile.h"
 
 #include <iostream>
 
 namespace
 {
-bool writePng(const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream(image, out);
-}
-
 bool hasDisplay()
 {
     return juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty() &&
@@ -72,7 +65,7 @@ bool renderSheet(const gallery::SheetEntry& sheet, const juce::File& folder)
         auto image = board.createComponentSnapshot(board.getLocalBounds(), true, static_cast<float>(scale));
         paintFocusedCells(board, image, static_cast<float>(scale));
         const auto file = folder.getChildFile(sheet.name + (scale == 1 ? ".png" : "@2x.png"));
-        if (!writePng(image, file))
+        if (!nimbet::tools::writePng(image, file))
         {
             std::cerr << "cannot write " << file.getFullPathName() << "\n";
             return false;

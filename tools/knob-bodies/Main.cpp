@@ -2,23 +2,11 @@
 // on, so the compiled-in images and the drawn body always agree.
 
 #include "toolkit/KnobBody.h"
+#include "tools/shared/PngFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
-
-namespace
-{
-bool writePng(const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    if (!out.openedOk())
-        return false;
-    juce::PNGImageFormat png;
-    return png.writeImageToStream(image, out);
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,7 +32,7 @@ int main(int argc, char** argv)
     for (const auto& body : {Body{"knobbody.png", 512}, Body{"knobbodysmall.png", 256}})
     {
         const auto file = folder.getChildFile(body.name);
-        if (!writePng(vx::renderKnobBody(body.size), file))
+        if (!nimbet::tools::writePng(vx::renderKnobBody(body.size), file))
         {
             std::cerr << "cannot write " << file.getFullPathName() << "\n";
             return 1;

@@ -1,5 +1,6 @@
 #include "tools/render/DemoPhrase.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -104,6 +105,27 @@ juce::AudioBuffer<float> makeDemoPhrase(double sampleRate)
         out.applyGain(peakLevel / peak);
 
     return out;
+}
+
+LoopedPhrase::LoopedPhrase(double sampleRate)
+    : phrase(makeDemoPhrase(sampleRate))
+{
+}
+
+void LoopedPhrase::fill(juce::AudioBuffer<float>& block)
+{
+    for (int i = 0; i < block.getNumSamples(); ++i, position = (position + 1) % phrase.getNumSamples())
+        for (int channel = 0; channel < std::min(2, block.getNumChannels()); ++channel)
+            block.setSample(channel, i, phrase.getSample(channel, position));
+}
+
+bool allFinite(const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (!std::isfinite(buffer.getSample(channel, i)))
+                return false;
+    return true;
 }
 
 } // namespace nimbet::render

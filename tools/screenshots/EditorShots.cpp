@@ -1,0 +1,174 @@
+#include "tools/screenshots/EditorShots.h"
+
+#include "framework/editor/GenericEditor.h"
+#include "tools/screenshots/Session.h"
+#include "tools/shared/PngFile.h"
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <typeinfo>
+#include <vector>
+
+namespace nimbet::screenshots
+{
+namespace
+{
+
+// Enough of the phrase for the buffer picture to fill and several grains to be playing.
+constexpr double phraseSeconds = 4.0;
+// Long enough for the editor's and the knobs' timers to have run a few times.
+constexpr int settleMs = 150;
+// Away from the pointer, which xvfb leaves at the screen's centre, so no menu item is hovered.
+const juce::Point<int> windowOrigin{40, 40};
+
+using Render = std::function<juce::Image(float scale)>;
+
+bool writeBothScales(const juce::File& folder, const juce::String& name, const Render& render)
+{
+    for (const int scale : {1, 2})
+    {
+        const auto file = folder.getChildFile(name + (scale == 1 ? ".png" : "@2x.png"));
+        if (!tools::writePng(render(static_cast<float>(scale)), file))
+        {
+            std::cerr << "cannot write " << file.getFullPathName() << "\n";
+            return false;
+        }
+        std::cout << file.getFullPathName() << "\n";
+    }
+    return true;
+}
+
+juce::Image snapshot(juce::Component& component, float scale)
+{
+    return component.createComponentSnapshot(component.getLocalBounds(), true, scale);
+}
+
+bool effectEditorShot(const juce::File& folder, const juce::String& name, bool withGrains)
+{
+    auto processor = makePreparedProcessor();
+    if (withGrains)
+        feedPhrase(*processor, phraseSeconds);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+    pumpMessages(settleMs);
+    return writeBothScales(folder, name, [&](float scale) { return snapshot(*editor, scale); });
+}
+
+bool genericEditorShot(const juce::File& folder)
+{
+    auto processor = makePreparedProcessor();
+    ambient::GenericEditor editor(*processor);
+    pumpMessages(settleMs);
+    return writeBothScales(folder, "generic-editor", [&](float scale) { return snapshot(editor, scale); });
+}
+
+// JUCE's menu windows are a private class; its name is the only way to tell them from other
+// desktop windows such as drop shadows.
+bool isMenuWindow(juce::Component& window)
+{
+    return juce::String(typeid(window).name()).contains("MenuWindow");
+}
+
+// The open menu windows, in the order they opened, once there are `count` of them.
+std::vector<juce::Component*> waitForMenus(size_t count)
+{
+    std::vector<juce::Component*> menus;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int attempt = 0; attempt < 100 && menus.size() < count; ++attempt)
+    {
+        pumpMessages(10);
+        menus.clear();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent(i); window->isVisible() && isMenuWindow(*window))
+                menus.push_back(window);
+    }
+    return menus;
+}
+
+// The editor with the menu windows drawn over it where they stand on the screen; the picture grows
+// to hold a menu that reaches past the editor's edge.
+juce::Image editorWithMenus(juce::Component& editor, const std::vector<juce::Component*>& menus, float scale)
+{
+    const auto origin = editor.getScreenPosition();
+    auto area = editor.getLocalBounds();
+    for (auto* menu : menus)
+        area = area.getUnion(menu->getScreenBounds() - origin);
+
+    juce::Image picture(juce::Image::ARGB, juce::roundToInt(static_cast<float>(area.getWidth()) * scale),
+                        juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true);
+    juce::Graphics g(picture);
+    const auto place = [&](juce::Component& component, juce::Point<int> at)
+    {
+        const auto offset = (at - area.getPosition()).toFloat() * scale;
+        g.drawImageAt(snapshot(component, scale), juce::roundToInt(offset.x), juce::roundToInt(offset.y));
+    };
+
+    place(editor, {});
+    for (auto* menu : menus)
+        place(*menu, menu->getScreenPosition() - origin);
+    return picture;
+}
+
+// The browse menu as the name button opens it, with the factory list unfolded the way the keyboard
+// does it (down to the first item, right into its submenu).
+bool presetMenuShot(const juce::File& folder)
+{
+    if (!hasDisplay())
+    {
+        std::cerr << "preset-menu: needs a display with a window manager (xvfb-run with openbox)\n";
+        return false;
+    }
+
+    auto processor = makePreparedProcessor();
+    std::unique_ptr<juce::AudioProcessorEditor> owned(processor->createEditorIfNeeded());
+    auto* editor = dynamic_cast<ambient::EditorBase*>(owned.get());
+    if (editor == nullptr)
+    {
+        std::cerr << "preset-menu: the effect's editor has no preset bar\n";
+        return false;
+    }
+
+    editor->setTopLeftPosition(windowOrigin);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    pumpMessages(settleMs);
+
+    editor->getPresetBar().showMenu();
+    auto menus = waitForMenus(1);
+    bool ok = menus.size() == 1;
+    if (ok)
+    {
+        auto* browse = menus.front();
+        browse->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+        browse->keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
+        menus = waitForMenus(2);
+        ok = menus.size() == 2;
+        // The submenu is drawn over the menu it came from.
+        std::stable_partition(menus.begin(), menus.end(), [browse](auto* menu) { return menu == browse; });
+    }
+
+    if (ok)
+        ok = writeBothScales(folder, "preset-menu",
+                             [&](float scale) { return editorWithMenus(*editor, menus, scale); });
+    else
+        std::cerr << "preset-menu: the menu and its factory list did not open\n";
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessages(settleMs);
+    editor->removeFromDesktop();
+    return ok;
+}
+
+} // namespace
+
+bool writeEditorShots(const juce::File& folder)
+{
+    bool ok = effectEditorShot(folder, "editor-idle", false);
+    ok = effectEditorShot(folder, "editor-grains", true) && ok;
+    ok = presetMenuShot(folder) && ok;
+    ok = genericEditorShot(folder) && ok;
+    return ok;
+}
+
+} // namespace nimbet::screenshots
