@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite: unit and host-level tests on a Release build. The sanitizer build
-# (-DNIMBET_SANITIZE=ON, unit tests only) and the fuzzers (-DNIMBET_BUILD_FUZZERS=ON with clang)
-# run from their own build folders; see the README.
+# The whole test suite: unit and host-level tests on a Release build, then the unit tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short, fixed fuzzing run of the
+# host-state and preset loaders (clang). Each build has its own folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,5 +19,28 @@ echo "== Release build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 with_display ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBET_SANITIZE=ON \
+    -DNIMBET_BUILD_BENCHMARKS=OFF
+cmake --build build-sanitize --target nimbet-tests -j"$jobs"
+# JUCE keeps a few process-wide objects alive until exit, which the leak checker would report.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    with_display ctest --test-dir build-sanitize --output-on-failure -L unit -j"$jobs"
+
+echo "== Fuzzing the stored-state and preset loaders"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DNIMBET_BUILD_FUZZERS=ON -DNIMBET_BUILD_TESTS=OFF \
+    -DNIMBET_BUILD_BENCHMARKS=OFF
+cmake --build build-fuzz --target nimbet-fuzz-state nimbet-fuzz-preset -j"$jobs"
+# A fixed seed and number of runs keep the stage's length and findings reproducible; new inputs go
+# to a scratch folder so the committed seeds stay as they are.
+fuzz_scratch=$(mktemp -d)
+trap 'rm -rf "$fuzz_scratch"' EXIT
+for target in state preset; do
+    mkdir -p "$fuzz_scratch/$target"
+    ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz/nimbet-fuzz-$target -seed=1 -runs=20000 \
+        -max_len=16384 -timeout=10 "$fuzz_scratch/$target" "fuzz/corpus/$target"
+done
 
 echo "Whole run took $(( $(date +%s) - started )) s"
