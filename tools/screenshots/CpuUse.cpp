@@ -107,7 +107,15 @@ int measureEditorCpu(double seconds)
     window.setVisible(true);
 
     // First paints build the cached backdrop and monitor pictures; they are not the idle cost.
+    const auto designSize = editor->getBounds().getBottomRight();
     pumpMessages(1000);
+    // A window manager that is still starting can map the window at a size of its own; put the
+    // editor back to its size so the figure is for the window a user sees.
+    if (editor->getBounds().getBottomRight() != designSize)
+    {
+        window.setContentComponentSize(designSize.x, designSize.y);
+        pumpMessages(500);
+    }
     std::printf("editor %d x %d at scale 1\n", editor->getWidth(), editor->getHeight());
     print("idle (no audio)", measureMessageLoop(seconds));
 
