@@ -149,6 +149,9 @@ void PresetBar::showMenu()
 {
     auto entries = collectEntries();
     auto menu = buildMenu(entries);
+    // A menu opens in a window of its own, outside the editor; without this it is drawn in JUCE's
+    // default look instead of the editor's.
+    menu.setLookAndFeel(&getLookAndFeel());
     juce::WeakReference<PresetBar> self(this);
 
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&nameButton),
