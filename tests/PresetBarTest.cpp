@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 namespace
 {
 using namespace ambient;
@@ -312,6 +314,35 @@ TEST(PresetBar, FailureAlertUsesTheEditorLook)
     EXPECT_EQ(alert->getName(), "Preset not saved");
     ASSERT_EQ(alert->getNumButtons(), 1);
     alert->setLookAndFeel(nullptr);
+}
+
+// The menu opens in a desktop window of its own, which does not inherit the editor's look.
+TEST(PresetBar, BrowseMenuUsesTheEditorLook)
+{
+    if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "the menu is a window of its own and needs a display";
+
+    IsolatedProcessor p;
+    editor_testing::ShellEditor editor(p.processor);
+    editor.getPresetBar().showMenu();
+
+    // JUCE's menu window is a private class; its name tells it from other desktop windows.
+    juce::Component* menu = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int attempt = 0; attempt < 50 && menu == nullptr; ++attempt)
+    {
+        deliverMessages();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (juce::String(typeid(*desktop.getComponent(i)).name()).contains("MenuWindow"))
+                menu = desktop.getComponent(i);
+        if (menu == nullptr)
+            juce::Thread::sleep(10);
+    }
+
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(&menu->getLookAndFeel(), &editor.getLookAndFeel());
+    juce::PopupMenu::dismissAllActiveMenus();
+    deliverMessages();
 }
 
 TEST(PresetBar, ArrangementsTable)
