@@ -67,6 +67,7 @@ TEST(StoredXml, ConstructsTheReaderFinishesAreAccepted)
     for (const auto* text : {
              R"(<?xml version="1.0" encoding="UTF-8"?><?app x="1"?><!-- saved --><PARAMS/>)",
              R"(<PARAMS a="&AMP;&Lt;&gT;&quot;&apos;&#0;&#1114111;&#x10FFFF;&#X41;" b='"<'/>)",
+             "<PARAMS\r\n\ta = \"1\"b='2'\n/>",
              "<PARAMS>&nbsp;&a.b-c_d:e;<![CDATA[<?x?>&&]]><!-- <?x?> & --></PARAMS>",
              "<PARAMS x=\"&#000000000065;&#x00000041;\"/>",
          })
@@ -81,6 +82,10 @@ TEST(StoredXml, ConstructsTheReaderCannotFinishAreRefused)
              "<?><PARAMS/>",                      // "?>" looked for after "<?": never ended
              "<PARAMS><!--></PARAMS>",            // "-->" looked for after "<!--": never ended
              "<PARAMS <!-- x -->/>",              // markup inside a tag
+             "<PARAMS a=1/>",                     // an unquoted value: the rest of the tag is text
+             "<PARAMS a/>",                       // an attribute without its value
+             "<PARAMS @/>",                       // a character no tag holds
+             "< PARAMS/>",                        // a space before the name
              "<PARAMS>&</PARAMS>",                // the reader looks for ';' to the end
              "<PARAMS>&a b;</PARAMS>",            // not a name
              "<PARAMS>&#;</PARAMS>",              // no digits

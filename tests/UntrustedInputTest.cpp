@@ -56,6 +56,11 @@ std::vector<std::pair<const char*, juce::String>> hostileDocuments()
         {"instruction after the root", "<PARAMS/><?x?>a"},
         {"instruction inside a tag", R"(<PARAMS <?x "?>><PARAM id="size" value="1"/>"></PARAMS>)"},
         {"comment inside a tag", R"(<PARAMS <!-- " -->><PARAM id="size" value="1"/>"></PARAMS>)"},
+        // The reader ends an element at a character it does not expect in its tag and reads the rest
+        // of the tag as text: here an instruction the quotes seemed to hold.
+        {"stray character in a tag", R"(<PARAMS><P@RAM id="size" value="<?x?>" value="1"/></PARAMS>)"},
+        {"unquoted value", R"(<PARAMS><PARAM id=size value="<?x?>" a="1"/></PARAMS>)"},
+        {"attribute without a value", R"(<PARAMS><PARAM id value="<?x?>" a="1"/></PARAMS>)"},
         {"entity without its semicolon",
          "<PARAMS>" + juce::String::repeatedString("&", 1 << 20) + "</PARAMS>"},
         {"entity in a value without its semicolon",

@@ -78,51 +78,95 @@ private:
         return skipOpeningTag();
     }
 
-    // Quoted attribute values may hold '>' or "/>". Unquoted, a '<' would start a comment or an
-    // instruction that the reader skips inside the tag, hiding a quote from this scan that the reader
-    // never sees as one, so it is refused.
+    // A tag exactly as the reader takes it: a name, then name="value" or name='value' pairs, then
+    // '>' or "/>". Where the reader meets anything else inside a tag (an unquoted value, a stray
+    // character, a comment) it ends the element there and reads the rest of the tag as text, with
+    // whatever markup that text holds, so this scan would no longer see what the reader sees.
     bool skipOpeningTag()
     {
-        char quote = 0;
+        ++position;
 
-        for (++position; position < size;)
+        if (!skipName())
+            return false;
+
+        for (;;)
         {
-            const auto c = text[position];
+            skipSpace();
 
-            if (quote != 0)
+            if (startsWith("/>"))
             {
-                if (c == '&')
-                {
-                    if (!skipEntity())
-                        return false;
-
-                    continue;
-                }
-
-                if (c == quote)
-                    quote = 0;
+                --depth;
+                position += 2;
+                return true;
             }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '<' || c == '&')
-            {
-                return false;
-            }
-            else if (c == '>')
-            {
-                if (text[position - 1] == '/')
-                    --depth;
 
+            if (startsWith(">"))
+            {
                 ++position;
                 return true;
             }
 
+            if (!skipName())
+                return false;
+
+            skipSpace();
+
+            if (!startsWith("="))
+                return false;
+
             ++position;
+            skipSpace();
+
+            if (!skipQuotedValue())
+                return false;
+        }
+    }
+
+    // Quoted values may hold '<', '>' or "/>"; '&' starts an entity.
+    bool skipQuotedValue()
+    {
+        if (position == size || (text[position] != '"' && text[position] != '\''))
+            return false;
+
+        const auto quote = text[position++];
+
+        while (position < size)
+        {
+            if (text[position] == quote)
+            {
+                ++position;
+                return true;
+            }
+
+            if (text[position] == '&')
+            {
+                if (!skipEntity())
+                    return false;
+            }
+            else
+            {
+                ++position;
+            }
         }
 
         return false;
+    }
+
+    bool skipName()
+    {
+        const auto start = position;
+
+        while (position < size && isNameCharacter(text[position]))
+            ++position;
+
+        return position > start;
+    }
+
+    void skipSpace()
+    {
+        while (position < size && (text[position] == ' ' || text[position] == '\t' ||
+                                   text[position] == '\r' || text[position] == '\n'))
+            ++position;
     }
 
     // The reader ends an entity it does not know at the next ';' wherever that is (past a closing
