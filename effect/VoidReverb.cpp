@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace diriz_azurova
 {
@@ -55,15 +56,14 @@ void VoidReverb::prepare(float rate)
 {
     sampleRate = rate;
 
+    // Each line is followed by a copy of its first element and room for a four-float read there.
     const int32_t lineSize = powerOfTwoAtLeast(truncated(0.02f * rate) + truncated(0.225f * rate) + 68);
-    for (std::size_t j = 0; j < lines.size(); ++j)
-    {
-        auto& line = lines[j];
-        line.buffer.assign(static_cast<std::size_t>(lineSize), 0.0f);
-        line.mask = lineSize - 1;
-        line.writeIndex = 0;
-        line.phase = initialPhases[j];
-    }
+    network.mask = lineSize - 1;
+    network.lineStride = lineSize + 8;
+    network.writeIndex = 0;
+    lineBuffers.assign(static_cast<std::size_t>(network.lineStride) * numLines, 0.0f);
+    for (std::size_t j = 0; j < numLines; ++j)
+        network.phase[j] = initialPhases[j];
 
     const int32_t predelaySize = powerOfTwoAtLeast(4 + truncated(0.8f * rate));
     for (auto* d : {&predelayLeft, &predelayRight})
@@ -73,6 +73,9 @@ void VoidReverb::prepare(float rate)
         d->writeIndex = 0;
     }
 
+    // A run writes its whole predelay input before it reads: it must not reach round the predelay
+    // line to what the longest predelay still has to read.
+    runLimit = std::max(1, std::min(maxRun, predelaySize - 3 - truncated(0.5f * rate)));
     for (int c = 0; c < 2; ++c)
     {
         const float factor = c == 0 ? 1.0f : rightAllpassFactor;
@@ -85,6 +88,8 @@ void VoidReverb::prepare(float rate)
             ap.buffer.assign(static_cast<std::size_t>(size), 0.0f);
             ap.mask = size - 1;
             ap.writeIndex = 0;
+            // A run of an allpass must read only what was written before it.
+            runLimit = std::min(runLimit, ap.delay);
         }
     }
 
@@ -93,11 +98,8 @@ void VoidReverb::prepare(float rate)
 
 void VoidReverb::clear() noexcept
 {
-    for (auto& line : lines)
-    {
-        std::fill(line.buffer.begin(), line.buffer.end(), 0.0f);
-        line.dampState = 0.0f;
-    }
+    std::fill(lineBuffers.begin(), lineBuffers.end(), 0.0f);
+    std::fill(std::begin(network.dampState), std::end(network.dampState), 0.0f);
     std::fill(predelayLeft.buffer.begin(), predelayLeft.buffer.end(), 0.0f);
     std::fill(predelayRight.buffer.begin(), predelayRight.buffer.end(), 0.0f);
     for (auto& ap : allpasses)
@@ -111,16 +113,18 @@ void VoidReverb::set(float size, float decay, float dampingHz, float modulation,
 {
     const float sizeFactor = std::clamp(size, 0.1f, 3.0f);
     const float rt = std::max(decay, 0.05f) * sampleRate;
-    for (std::size_t j = 0; j < lines.size(); ++j)
+    for (std::size_t j = 0; j < numLines; ++j)
     {
-        auto& line = lines[j];
-        line.length = sizeFactor * lineBaseMs[j] * sampleRate / 1000.0f;
-        line.gain = std::pow(10.0f, -3.0f * line.length / rt);
+        network.length[j] = sizeFactor * lineBaseMs[j] * sampleRate / 1000.0f;
+        network.gain[j] = std::pow(10.0f, -3.0f * network.length[j] / rt);
     }
 
-    damping = onePoleCoefficient(dampingHz, sampleRate);
+    network.damping = onePoleCoefficient(dampingHz, sampleRate);
     lfoStep = (0.15f + 0.6f * modulation) * twoPi / sampleRate;
-    depth = std::clamp(modulation, 0.0f, 1.0f) * 0.004f * sampleRate;
+    // Each line's LFO runs at its own multiple of the base rate so the modulation never lines up.
+    for (std::size_t j = 0; j < numLines; ++j)
+        network.phaseStep[j] = (1.0f + 0.137f * static_cast<float>(j)) * lfoStep;
+    network.depth = std::clamp(modulation, 0.0f, 1.0f) * 0.004f * sampleRate;
 
     const float g = std::clamp(diffusion, 0.0f, 1.0f) * 0.72f;
     for (auto& ap : allpasses)
@@ -132,69 +136,89 @@ void VoidReverb::set(float size, float decay, float dampingHz, float modulation,
 
 void VoidReverb::process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept
 {
-    // Predelay: a delay of 0 returns the sample just written.
-    float x[2] = {inLeft, inRight};
-    Delay* pre[2] = {&predelayLeft, &predelayRight};
-    for (int c = 0; c < 2; ++c)
-    {
-        Delay& d = *pre[c];
-        d.buffer[static_cast<std::size_t>(d.writeIndex)] = x[c];
-        d.writeIndex = (d.writeIndex + 1) & d.mask;
-        const float position = static_cast<float>(d.writeIndex - 1) - predelay;
-        x[c] = readInterpolated(d.buffer.data(), d.mask, position);
-    }
+    process(&inLeft, &inRight, &outLeft, &outRight, 1);
+}
 
+void VoidReverb::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                         int n) noexcept
+{
+    for (int done = 0; done < n;)
+    {
+        const int m = std::min(n - done, runLimit);
+        std::array<float, maxRun> left{};
+        std::array<float, maxRun> right{};
+        std::copy(inLeft + done, inLeft + done + m, left.begin());
+        std::copy(inRight + done, inRight + done + m, right.begin());
+        processRun(left.data(), right.data(), m);
+        std::copy(left.begin(), left.begin() + m, outLeft + done);
+        std::copy(right.begin(), right.begin() + m, outRight + done);
+        done += m;
+    }
+}
+
+namespace
+{
+// Predelay over a run: the whole run is written first, then read back; a delay of 0 returns the
+// sample just written.
+void predelayRun(std::vector<float>& buffer, int32_t mask, int32_t& writeIndex, float delay, float* x,
+                 int n) noexcept
+{
+    float* buf = buffer.data();
+    for (int i = 0; i < n; ++i)
+        buf[(writeIndex + i) & mask] = x[i];
+    for (int i = 0; i < n; ++i)
+    {
+        const int32_t written = (writeIndex + i + 1) & mask;
+        x[i] = readInterpolated(buf, mask, static_cast<float>(written - 1) - delay);
+    }
+    writeIndex = (writeIndex + n) & mask;
+}
+} // namespace
+
+void VoidReverb::processRun(float* left, float* right, int n) noexcept
+{
+    predelayRun(predelayLeft.buffer, predelayLeft.mask, predelayLeft.writeIndex, predelay, left, n);
+    predelayRun(predelayRight.buffer, predelayRight.mask, predelayRight.writeIndex, predelay, right, n);
+
+    // Diffusion: each allpass takes the whole run; n is at most its delay, so everything it reads was
+    // written before the run.
     for (int c = 0; c < 2; ++c)
     {
+        float* x = c == 0 ? left : right;
         for (int k = 0; k < numAllpasses; ++k)
         {
             Allpass& ap = allpasses[static_cast<std::size_t>(c * numAllpasses + k)];
             float* buf = ap.buffer.data();
-            const float delayed = buf[(ap.writeIndex - ap.delay) & ap.mask];
-            const float v = x[c] - ap.coefficient * delayed;
-            buf[ap.writeIndex] = v;
-            ap.writeIndex = (ap.writeIndex + 1) & ap.mask;
-            x[c] = delayed + ap.coefficient * v;
+            const float g = ap.coefficient;
+            std::array<float, maxRun> delayed{};
+            std::array<float, maxRun> fed{};
+            for (int i = 0; i < n; ++i)
+                delayed[static_cast<std::size_t>(i)] = buf[(ap.writeIndex - ap.delay + i) & ap.mask];
+            for (int i = 0; i < n; ++i)
+            {
+                const auto u = static_cast<std::size_t>(i);
+                fed[u] = x[i] - g * delayed[u];
+                x[i] = delayed[u] + g * fed[u];
+            }
+            for (int i = 0; i < n; ++i)
+                buf[(ap.writeIndex + i) & ap.mask] = fed[static_cast<std::size_t>(i)];
+            ap.writeIndex = (ap.writeIndex + n) & ap.mask;
         }
     }
 
-    std::array<float, numLines> out{};
-    for (std::size_t j = 0; j < lines.size(); ++j)
+    std::array<float, maxRun> wetLeft{};
+    std::array<float, maxRun> wetRight{};
+    network.lines = lineBuffers.data();
+    kernels->runVoidNetwork(network, left, right, wetLeft.data(), wetRight.data(), n);
+
+    for (int i = 0; i < n; ++i)
     {
-        Line& line = lines[j];
-        const float s = std::sin(line.phase);
-        // Each line's LFO runs at its own multiple of the base rate so the modulation never lines up.
-        line.phase += (1.0f + 0.137f * static_cast<float>(j)) * lfoStep;
-        if (line.phase > twoPi)
-            line.phase -= twoPi;
-        const float position = static_cast<float>(line.writeIndex - 1) - (line.length + (s + 1.0f) * depth);
-        const float read = readInterpolated(line.buffer.data(), line.mask, position);
-        line.dampState += (read - line.dampState) * damping;
-        out[j] = line.dampState * line.gain;
+        const auto u = static_cast<std::size_t>(i);
+        highPassLeft.state += (wetLeft[u] - highPassLeft.state) * highPassLeft.coefficient;
+        highPassRight.state += (wetRight[u] - highPassRight.state) * highPassRight.coefficient;
+        left[i] = wetLeft[u] - highPassLeft.state;
+        right[i] = wetRight[u] - highPassRight.state;
     }
-
-    // Householder reflection: subtract a quarter of the sum (2/N for N = 8) from every line.
-    float sum = out[0];
-    for (std::size_t j = 1; j < lines.size(); ++j)
-        sum += out[j];
-    const float m = 0.25f * sum;
-    const float feedLeft = 0.4f * x[0];
-    const float feedRight = 0.4f * x[1];
-    for (std::size_t j = 0; j < lines.size(); ++j)
-    {
-        Line& line = lines[j];
-        line.buffer[static_cast<std::size_t>(line.writeIndex)] =
-            out[j] - m + ((j & 1u) == 0 ? feedLeft : feedRight);
-        line.writeIndex = (line.writeIndex + 1) & line.mask;
-    }
-
-    const float wetLeft = 0.6f * (out[0] + out[2] - out[4] + out[6]);
-    const float wetRight = 0.6f * (out[1] - out[3] + out[5] + out[7]);
-
-    highPassLeft.state += (wetLeft - highPassLeft.state) * highPassLeft.coefficient;
-    highPassRight.state += (wetRight - highPassRight.state) * highPassRight.coefficient;
-    outLeft = wetLeft - highPassLeft.state;
-    outRight = wetRight - highPassRight.state;
 }
 
 } // namespace diriz_azurova

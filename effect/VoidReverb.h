@@ -5,7 +5,15 @@
 // has a slowly sine-modulated read position (breaks up metallic modes), a one-pole low-pass for damping
 // and a gain that gives a 60 dB decay in the requested time. A one-pole high-pass on the output keeps
 // rumble from building up. All buffers are powers of two so every access is a mask.
+//
+// Audio goes through in runs of samples, stage by stage. The predelay and the allpasses work on a
+// whole run at a time (a run is never longer than the shortest allpass delay, so a run's reads never
+// see its own writes), which leaves plain loops over arrays that the compiler vectorises. The network
+// is the vector kernel of DspKernels: its eight lines are the eight lanes of one pass per sample. The
+// results do not depend on how the audio is cut into runs.
 #pragma once
+
+#include "DspKernels.h"
 
 #include <array>
 #include <cstddef>
@@ -32,33 +40,35 @@ public:
     void set(float size, float decay, float damping, float modulation, float diffusion, float highPass,
              float predelay) noexcept;
 
+    // One sample.
     void process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
 
+    // n samples of any count; the inputs and outputs may not overlap.
+    void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n) noexcept;
+
+    // The build of the vector kernels to use (the fastest this processor runs, unless a test asks for
+    // another).
+    void useKernels(const DspKernels& k) noexcept { kernels = &k; }
+
     // Read-only views for tests and diagnostics.
-    float lineLength(int line) const noexcept { return lines[static_cast<std::size_t>(line)].length; }
-    float lineGain(int line) const noexcept { return lines[static_cast<std::size_t>(line)].gain; }
-    float dampingCoefficient() const noexcept { return damping; }
+    float lineLength(int line) const noexcept { return network.length[static_cast<std::size_t>(line)]; }
+    float lineGain(int line) const noexcept { return network.gain[static_cast<std::size_t>(line)]; }
+    float dampingCoefficient() const noexcept { return network.damping; }
     float predelaySamples() const noexcept { return predelay; }
     float allpassCoefficient() const noexcept { return allpasses[0].coefficient; }
     int32_t allpassDelay(int channel, int stage) const noexcept
     {
         return allpasses[static_cast<std::size_t>(channel * numAllpasses + stage)].delay;
     }
-    float modulationDepth() const noexcept { return depth; }
+    float modulationDepth() const noexcept { return network.depth; }
     float lfoIncrement() const noexcept { return lfoStep; }
     float highPassCoefficient() const noexcept { return highPassLeft.coefficient; }
 
 private:
-    struct Line
-    {
-        std::vector<float> buffer;
-        int32_t mask = 0;
-        int32_t writeIndex = 0;
-        float dampState = 0.0f;
-        float length = 0.0f;
-        float gain = 0.0f;
-        float phase = 0.0f;
-    };
+    // Longest run the stages take at once; also bounded by the shortest allpass delay.
+    static constexpr int maxRun = 64;
+
+    void processRun(float* left, float* right, int n) noexcept;
 
     struct Delay
     {
@@ -83,9 +93,10 @@ private:
     };
 
     float sampleRate = 44100.0f;
-    std::array<Line, numLines> lines;
-    float damping = 0.0f;
-    float depth = 0.0f;
+    const DspKernels* kernels = &bestDspKernels();
+    std::vector<float> lineBuffers; // the network's eight lines, network.lineStride apart
+    VoidNetwork network;            // its lines pointer is set before each use, so copies stay valid
+    int runLimit = 1;
     float lfoStep = 0.0f;
     float predelay = 0.0f;
     Delay predelayLeft, predelayRight;

@@ -135,11 +135,13 @@ std::string fixturePath(const StoredCase& c)
     return std::string(NIMBET_TEST_FIXTURES_DIR) + "/grain-output/" + c.file + ".f32";
 }
 
-// Interleaved stereo output of one case, rendered in blocks of blockSize.
-std::vector<float> render(const StoredCase& c, int blockSize)
+// Interleaved stereo output of one case, rendered in blocks of blockSize with the given build of the
+// vector kernels.
+std::vector<float> render(const StoredCase& c, int blockSize, const DspKernels& kernels = bestDspKernels())
 {
     auto params = c.params;
     auto engine = std::make_unique<GrainEngine>();
+    engine->useKernels(kernels);
     engine->prepare(c.sampleRate, params);
     grain_test::TestSignal signal;
     std::vector<float> left, right;
@@ -260,10 +262,26 @@ TEST_P(GrainStoredOutput, EveryBlockSizeMatchesTheRecording)
         expectClose(render(c, blockSize), recorded, blockSize);
 }
 
+// The baseline build is what a processor without AVX2 runs; on one with it, both builds must agree to
+// the bit, since they do the same operations in the same order.
+TEST_P(GrainStoredOutput, BaselineKernelsGiveTheSameBitsAsTheFastest)
+{
+    const auto& c = GetParam();
+    const auto baseline = render(c, c.blockSize, baselineDspKernels());
+    const auto fastest = render(c, c.blockSize, bestDspKernels());
+    ASSERT_EQ(baseline.size(), fastest.size());
+    for (std::size_t i = 0; i < baseline.size(); ++i)
+        ASSERT_EQ(baseline[i], fastest[i]) << bestDspKernels().name << " kernels, frame " << i / 2;
+
+    const auto recorded = readFixture(c);
+    ASSERT_FALSE(recorded.empty()) << "missing or wrong length: " << fixturePath(c);
+    expectClose(baseline, recorded, c.blockSize);
+}
+
 INSTANTIATE_TEST_SUITE_P(GrainEngine, GrainStoredOutput, testing::ValuesIn(storedCases),
-                         [](const testing::TestParamInfo<StoredCase>& info)
+                         [](const testing::TestParamInfo<StoredCase>& caseInfo)
                          {
-                             std::string name = info.param.file;
+                             std::string name = caseInfo.param.file;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
