@@ -59,10 +59,16 @@ struct DspKernels
     // have room for 64 samples. Returns the largest output level among the run's samples (at least 0).
     float (*renderVoiceRun)(const VoiceRun& voice, int n, float* busLeft, float* busRight);
 
-    // Runs the network for n samples: the diffused inputs feed it, the wet outputs (before the output
-    // high-pass) come out.
+    // Runs the network for n samples (n ≤ 64): the diffused inputs feed it, the wet outputs (before the
+    // output high-pass) come out.
     void (*runVoidNetwork)(VoidNetwork& network, const float* inLeft, const float* inRight, float* wetLeft,
                            float* wetRight, int n);
+
+    // Reads a delay line for n samples (n ≤ 64) that were written from writeIndex on: sample i at
+    // (writeIndex + i) − delay, linearly interpolated. out has room for 64 values; the buffer carries a
+    // copy of element 0 after element mask and room for a four-float load there.
+    void (*readDelayRun)(const float* buffer, int32_t mask, int32_t writeIndex, float delay, float* out,
+                         int n);
 };
 
 // The x86-64 baseline build; runs on every processor.

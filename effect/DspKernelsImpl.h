@@ -47,6 +47,8 @@ typedef int32_t i4 __attribute__((vector_size(16)));
 typedef int64_t l4 __attribute__((vector_size(32)));
 
 constexpr int lanes = 8;
+constexpr int maxVoidRun = 64;
+constexpr int maxVoiceRun = 64;
 
 inline f8 splat(float x)
 {
@@ -151,8 +153,11 @@ inline void transpose(f4 r0, f4 r1, f4 r2, f4 r3, f4& c0, f4& c1, f4& c2, f4& c3
 
 // Loads four floats at base + offset[k] for each lane k and returns their first two columns: the value
 // at each offset and the one after it.
-inline void loadPairs(const float* base, i8 offset, f8& first, f8& second)
+inline void loadPairs(const float* base, i8 offsets, f8& first, f8& second)
 {
+    // Through memory: eight scalar loads are cheaper than eight lane extractions.
+    alignas(32) int32_t offset[lanes];
+    std::memcpy(offset, &offsets, sizeof offset);
     f4 a0, b0, a1, b1;
     firstTwoColumns(load4(base + offset[0]), load4(base + offset[1]), load4(base + offset[2]),
                     load4(base + offset[3]), a0, b0);
@@ -204,18 +209,18 @@ inline d4 sineOf(d4 x)
     return (d4)((l4)s ^ (quotientBits << 63));
 }
 
-// sin() of eight single-precision phases, with the bits of the C library's sinf. The polynomial is
-// rounded to single precision; that is the correctly rounded sine unless the value lies within 1/16 of
-// a step of the midpoint between two floats, where sinf (good to 0.5625 of a step) may round the other
-// way. Those lanes, about one in eight, call sinf itself, so the sound keeps the bits it had.
-inline f8 sineOf(f8 x)
+// sin() of eight single-precision phases, rounded to single precision: the correctly rounded sine. The
+// C library's sinf (good to 0.5625 of a step) rounds the same way unless the value lies within 1/16 of
+// a step of the midpoint between two floats; those lanes, about one in eight, are marked in
+// askLibrary, and the caller takes sinf's value for them, so the sound keeps the bits it had.
+inline f8 sineOf(f8 x, i8& askLibrary)
 {
     const d4 lo = sineOf(__builtin_convertvector(lowHalf(x), d4));
     const d4 hi = sineOf(__builtin_convertvector(highHalf(x), d4));
     const f8 rounded = joined(__builtin_convertvector(lo, f4), __builtin_convertvector(hi, f4));
 
     // The size of a step at each result, from its exponent; zeros, subnormals and exact powers of two
-    // (whose lower neighbour is half a step away) are always handed to sinf.
+    // (whose lower neighbour is half a step away) always go to sinf.
     const i8 bits = (i8)rounded;
     const i8 exponent = (bits >> 23) & splat(0xff);
     const i8 awkward = (exponent < splat(24)) | ((bits & splat(0x7fffff)) == splat(0));
@@ -228,14 +233,8 @@ inline f8 sineOf(f8 x)
     const d4 limit = splat(0.4375);
     const l4 nearLo = (offLo > limit * stepLo) | (-offLo > limit * stepLo);
     const l4 nearHi = (offHi > limit * stepHi) | (-offHi > limit * stepHi);
-    const i8 near =
-        joined(__builtin_convertvector(nearLo, i4), __builtin_convertvector(nearHi, i4)) | awkward;
-
-    f8 result = rounded;
-    for (int k = 0; k < lanes; ++k)
-        if (near[k] != 0)
-            result[k] = sinf(x[k]);
-    return result;
+    askLibrary = joined(__builtin_convertvector(nearLo, i4), __builtin_convertvector(nearHi, i4)) | awkward;
+    return rounded;
 }
 
 float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
@@ -260,6 +259,17 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
     const d4 firstFrame = splat(static_cast<double>(first));
     const i8 firstMasked = splat(static_cast<int32_t>(first & v.mask));
 
+    // At a rate of exactly 1, position j is p0 + j, exactly so while the run stays within one binade
+    // (the additions then round nothing), which makes every fraction that of p0 and the frames
+    // consecutive; taken only where the frames do not wrap round the buffer either.
+    const int32_t startFrame = static_cast<int32_t>(first & v.mask);
+    const int64_t last = first + maxVoiceRun + lanes;
+    const bool straight =
+        v.rate == 1.0 && first > 0 &&
+        __builtin_clzll(static_cast<uint64_t>(first)) == __builtin_clzll(static_cast<uint64_t>(last)) &&
+        startFrame + maxVoiceRun + lanes + 1 <= v.mask;
+    const f8 straightFrac = splat(static_cast<float>(v.position - static_cast<double>(first)));
+
     f8 peak = zero;
     for (int j0 = 0; j0 < n; j0 += lanes)
     {
@@ -281,35 +291,58 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
             e = e * load8(v.fade + j0);
         e = select(live, e, zero);
 
-        // Read positions, four doubles at a time.
-        const d4 jLow = __builtin_convertvector(lowHalf(j), d4);
-        const d4 jHigh = __builtin_convertvector(highHalf(j), d4);
-        const d4 pLow = start + jLow * rate;
-        const d4 pHigh = start + jHigh * rate;
-        const d4 wholeLow = floorOf(pLow);
-        const d4 wholeHigh = floorOf(pHigh);
-        const f8 frac = joined(__builtin_convertvector(pLow - wholeLow, f4),
-                               __builtin_convertvector(pHigh - wholeHigh, f4));
-        const i8 relative = joined(__builtin_convertvector(wholeLow - firstFrame, i4),
-                                   __builtin_convertvector(wholeHigh - firstFrame, i4));
-        const i8 frame = (firstMasked + relative) & frameMask;
-        const i8 frameOffset = frame * splat(2);
+        f8 frac, left0, right0, left1, right1;
+        if (straight)
+        {
+            // At the original pitch the run reads consecutive frames at one fraction: two plain loads
+            // per pair of frames, split into channels.
+            frac = straightFrac;
+            const float* f = v.frames + 2 * (startFrame + j0);
+            const f8 a = load8(f);
+            const f8 b = load8(f + lanes);
+            const f8 c = load8(f + 2);
+            const f8 d = load8(f + 2 + lanes);
+            left0 = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+            right0 = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+            left1 = __builtin_shufflevector(c, d, 0, 2, 4, 6, 8, 10, 12, 14);
+            right1 = __builtin_shufflevector(c, d, 1, 3, 5, 7, 9, 11, 13, 15);
+            __builtin_prefetch(f + 2 * v.prefetchFrames);
+        }
+        else
+        {
+            // Read positions, four doubles at a time.
+            const d4 jLow = __builtin_convertvector(lowHalf(j), d4);
+            const d4 jHigh = __builtin_convertvector(highHalf(j), d4);
+            const d4 pLow = start + jLow * rate;
+            const d4 pHigh = start + jHigh * rate;
+            const d4 wholeLow = floorOf(pLow);
+            const d4 wholeHigh = floorOf(pHigh);
+            frac = joined(__builtin_convertvector(pLow - wholeLow, f4),
+                          __builtin_convertvector(pHigh - wholeHigh, f4));
+            const i8 relative = joined(__builtin_convertvector(wholeLow - firstFrame, i4),
+                                       __builtin_convertvector(wholeHigh - firstFrame, i4));
+            const i8 frame = (firstMasked + relative) & frameMask;
+            alignas(32) int32_t frameOffset[lanes];
+            const i8 offsets = frame * splat(2);
+            std::memcpy(frameOffset, &offsets, sizeof frameOffset);
 
-        // Up to 64 voices stream through a buffer far larger than the caches; fetching each one's
-        // audio a few lines ahead hides most of the misses.
-        __builtin_prefetch(v.frames + 2 * ((frame[0] + v.prefetchFrames) & v.mask));
-        __builtin_prefetch(v.frames + 2 * ((frame[lanes - 1] + v.prefetchFrames) & v.mask));
+            // Up to 64 voices stream through a buffer far larger than the caches; fetching each one's
+            // audio a few lines ahead hides most of the misses.
+            const int32_t wrap = 2 * v.mask + 1;
+            __builtin_prefetch(v.frames + ((frameOffset[0] + 2 * v.prefetchFrames) & wrap));
+            __builtin_prefetch(v.frames + ((frameOffset[lanes - 1] + 2 * v.prefetchFrames) & wrap));
 
-        // Each load brings left and right of the frame and of the next one.
-        f4 l0a, r0a, l1a, r1a, l0b, r0b, l1b, r1b;
-        transpose(load4(v.frames + frameOffset[0]), load4(v.frames + frameOffset[1]),
-                  load4(v.frames + frameOffset[2]), load4(v.frames + frameOffset[3]), l0a, r0a, l1a, r1a);
-        transpose(load4(v.frames + frameOffset[4]), load4(v.frames + frameOffset[5]),
-                  load4(v.frames + frameOffset[6]), load4(v.frames + frameOffset[7]), l0b, r0b, l1b, r1b);
-        const f8 left0 = joined(l0a, l0b);
-        const f8 right0 = joined(r0a, r0b);
-        const f8 left1 = joined(l1a, l1b);
-        const f8 right1 = joined(r1a, r1b);
+            // Each load brings left and right of the frame and of the next one.
+            f4 l0a, r0a, l1a, r1a, l0b, r0b, l1b, r1b;
+            transpose(load4(v.frames + frameOffset[0]), load4(v.frames + frameOffset[1]),
+                      load4(v.frames + frameOffset[2]), load4(v.frames + frameOffset[3]), l0a, r0a, l1a, r1a);
+            transpose(load4(v.frames + frameOffset[4]), load4(v.frames + frameOffset[5]),
+                      load4(v.frames + frameOffset[6]), load4(v.frames + frameOffset[7]), l0b, r0b, l1b, r1b);
+            left0 = joined(l0a, l0b);
+            right0 = joined(r0a, r0b);
+            left1 = joined(l1a, l1b);
+            right1 = joined(r1a, r1b);
+        }
         const f8 sampleLeft = left0 + (left1 - left0) * frac;
         const f8 sampleRight = right0 + (right1 - right0) * frac;
 
@@ -331,14 +364,34 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
                     float* wetRight, int n)
 {
     constexpr float twoPi = 6.28318530717958647692f;
+
+    // The sines of the whole run first: they depend on the phases alone, and the few library calls
+    // stay out of the network's loop.
+    alignas(32) float sines[maxVoidRun * lanes];
+    alignas(32) float phases[maxVoidRun * lanes];
+    alignas(32) int32_t askLibrary[maxVoidRun * lanes];
     const f8 phaseStep = load8(net.phaseStep);
+    f8 phase = load8(net.phase);
+    for (int s = 0; s < n; ++s)
+    {
+        i8 ask;
+        store8(phases + s * lanes, phase);
+        store8(sines + s * lanes, sineOf(phase, ask));
+        std::memcpy(askLibrary + s * lanes, &ask, sizeof ask);
+        phase = phase + phaseStep;
+        phase = select(phase > splat(twoPi), phase - splat(twoPi), phase);
+    }
+    store8(net.phase, phase);
+    for (int k = 0; k < n * lanes; ++k)
+        if (askLibrary[k] != 0)
+            sines[k] = sinf(phases[k]);
+
     const f8 length = load8(net.length);
     const f8 gain = load8(net.gain);
     const f8 depth = splat(net.depth);
     const f8 damping = splat(net.damping);
     const i8 mask = splat(net.mask);
     const i8 lineStart = i8{0, 1, 2, 3, 4, 5, 6, 7} * splat(net.lineStride);
-    f8 phase = load8(net.phase);
     f8 damp = load8(net.dampState);
     int32_t w = net.writeIndex;
     float* const lines = net.lines;
@@ -347,10 +400,8 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
     for (int s = 0; s < n; ++s)
     {
         // Each line's read position swings with its own sine.
-        const f8 sine = sineOf(phase);
-        phase = phase + phaseStep;
-        phase = select(phase > splat(twoPi), phase - splat(twoPi), phase);
-        const f8 position = splat(static_cast<float>(w - 1)) - (length + (sine + splat(1.0f)) * depth);
+        const f8 position =
+            splat(static_cast<float>(w - 1)) - (length + (load8(sines + s * lanes) + splat(1.0f)) * depth);
 
         // floor without a library call: truncate, then step down where that rounded up.
         i8 whole = __builtin_convertvector(position, i8);
@@ -361,7 +412,8 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
         const f8 read = a + (b - a) * frac;
 
         damp = damp + (read - damp) * damping;
-        const f8 out = damp * gain;
+        alignas(32) float out[lanes];
+        store8(out, damp * gain);
 
         // Householder reflection: every line gets its own output less a quarter of the sum of all.
         const float sum = out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
@@ -369,7 +421,8 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
         const float feedLeft = 0.4f * inLeft[s];
         const float feedRight = 0.4f * inRight[s];
         const f8 feed = {feedLeft, feedRight, feedLeft, feedRight, feedLeft, feedRight, feedLeft, feedRight};
-        const f8 next = (out - splat(m)) + feed;
+        alignas(32) float next[lanes];
+        store8(next, (load8(out) - splat(m)) + feed);
         for (int k = 0; k < lanes; ++k)
             lines[k * stride + w] = next[k];
         if (w == 0)
@@ -381,13 +434,28 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
         w = (w + 1) & net.mask;
     }
 
-    store8(net.phase, phase);
     store8(net.dampState, damp);
     net.writeIndex = w;
+}
+void readDelayRun(const float* buffer, int32_t mask, int32_t writeIndex, float delay, float* out, int n)
+{
+    const i8 laneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+    const i8 masks = splat(mask);
+    for (int i0 = 0; i0 < n; i0 += lanes)
+    {
+        const i8 written = (splat(writeIndex + i0 + 1) + laneIndex) & masks;
+        const f8 position = __builtin_convertvector(written - splat(1), f8) - splat(delay);
+        i8 whole = __builtin_convertvector(position, i8);
+        whole = whole + (__builtin_convertvector(whole, f8) > position);
+        const f8 frac = position - __builtin_convertvector(whole, f8);
+        f8 a, b;
+        loadPairs(buffer, whole & masks, a, b);
+        store8(out + i0, a + (b - a) * frac);
+    }
 }
 } // namespace
 
 extern const DspKernels kernels;
-const DspKernels kernels{NIMBET_KERNEL_NAME, renderVoiceRun, runVoidNetwork};
+const DspKernels kernels{NIMBET_KERNEL_NAME, renderVoiceRun, runVoidNetwork, readDelayRun};
 
 } // namespace diriz_azurova::NIMBET_KERNEL_NAMESPACE

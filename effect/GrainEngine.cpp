@@ -483,8 +483,8 @@ void GrainEngine::finishRun(float* left, float* right, int n, int rendered) noex
     }
 
     // The void never feeds back into the recording, so it can take the run at once.
-    std::array<float, maxRunLength> voidLeft{};
-    std::array<float, maxRunLength> voidRight{};
+    std::array<float, maxRunLength> voidLeft;
+    std::array<float, maxRunLength> voidRight;
     reverb.process(grainLeft.data(), grainRight.data(), voidLeft.data(), voidRight.data(), n);
 
     const float voidMix = settings.voidMix;

@@ -36,20 +36,6 @@ float onePoleCoefficient(float hz, float sampleRate) noexcept
 {
     return 1.0f - std::exp(-twoPi * std::min(std::max(hz, 1.0f), 0.49f * sampleRate) / sampleRate);
 }
-
-// Linear interpolation at a fractional position behind the write head; negative positions wrap through
-// the mask.
-float readInterpolated(const float* buffer, int32_t mask, float position) noexcept
-{
-    // floor without a library call; positions stay far inside the int range.
-    auto i = static_cast<int32_t>(position);
-    if (static_cast<float>(i) > position)
-        --i;
-    const float frac = position - static_cast<float>(i);
-    const float a = buffer[i & mask];
-    const float b = buffer[(i + 1) & mask];
-    return a + (b - a) * frac;
-}
 } // namespace
 
 void VoidReverb::prepare(float rate)
@@ -68,7 +54,7 @@ void VoidReverb::prepare(float rate)
     const int32_t predelaySize = powerOfTwoAtLeast(4 + truncated(0.8f * rate));
     for (auto* d : {&predelayLeft, &predelayRight})
     {
-        d->buffer.assign(static_cast<std::size_t>(predelaySize), 0.0f);
+        d->buffer.assign(static_cast<std::size_t>(predelaySize + 8), 0.0f); // a copy of element 0 follows
         d->mask = predelaySize - 1;
         d->writeIndex = 0;
     }
@@ -145,8 +131,8 @@ void VoidReverb::process(const float* inLeft, const float* inRight, float* outLe
     for (int done = 0; done < n;)
     {
         const int m = std::min(n - done, runLimit);
-        std::array<float, maxRun> left{};
-        std::array<float, maxRun> right{};
+        std::array<float, maxRun> left;
+        std::array<float, maxRun> right;
         std::copy(inLeft + done, inLeft + done + m, left.begin());
         std::copy(inRight + done, inRight + done + m, right.begin());
         processRun(left.data(), right.data(), m);
@@ -158,27 +144,41 @@ void VoidReverb::process(const float* inLeft, const float* inRight, float* outLe
 
 namespace
 {
+// n consecutive elements of a circular buffer from index first (any integer, taken modulo the size),
+// as at most two straight copies.
+void copyOut(const float* buffer, int32_t mask, int32_t first, float* out, int n) noexcept
+{
+    const int32_t start = first & mask;
+    const int head = std::min(n, mask + 1 - start);
+    std::copy(buffer + start, buffer + start + head, out);
+    std::copy(buffer, buffer + (n - head), out + head);
+}
+
+void copyIn(const float* in, float* buffer, int32_t mask, int32_t first, int n) noexcept
+{
+    const int32_t start = first & mask;
+    const int head = std::min(n, mask + 1 - start);
+    std::copy(in, in + head, buffer + start);
+    std::copy(in + head, in + n, buffer);
+}
+
+} // namespace
+
 // Predelay over a run: the whole run is written first, then read back; a delay of 0 returns the
 // sample just written.
-void predelayRun(std::vector<float>& buffer, int32_t mask, int32_t& writeIndex, float delay, float* x,
-                 int n) noexcept
+void VoidReverb::predelayRun(Delay& d, float* x, int n) noexcept
 {
-    float* buf = buffer.data();
-    for (int i = 0; i < n; ++i)
-        buf[(writeIndex + i) & mask] = x[i];
-    for (int i = 0; i < n; ++i)
-    {
-        const int32_t written = (writeIndex + i + 1) & mask;
-        x[i] = readInterpolated(buf, mask, static_cast<float>(written - 1) - delay);
-    }
-    writeIndex = (writeIndex + n) & mask;
+    float* buf = d.buffer.data();
+    copyIn(x, buf, d.mask, d.writeIndex, n);
+    buf[d.mask + 1] = buf[0];
+    kernels->readDelayRun(buf, d.mask, d.writeIndex, predelay, x, n);
+    d.writeIndex = (d.writeIndex + n) & d.mask;
 }
-} // namespace
 
 void VoidReverb::processRun(float* left, float* right, int n) noexcept
 {
-    predelayRun(predelayLeft.buffer, predelayLeft.mask, predelayLeft.writeIndex, predelay, left, n);
-    predelayRun(predelayRight.buffer, predelayRight.mask, predelayRight.writeIndex, predelay, right, n);
+    predelayRun(predelayLeft, left, n);
+    predelayRun(predelayRight, right, n);
 
     // Diffusion: each allpass takes the whole run; n is at most its delay, so everything it reads was
     // written before the run.
@@ -190,24 +190,22 @@ void VoidReverb::processRun(float* left, float* right, int n) noexcept
             Allpass& ap = allpasses[static_cast<std::size_t>(c * numAllpasses + k)];
             float* buf = ap.buffer.data();
             const float g = ap.coefficient;
-            std::array<float, maxRun> delayed{};
-            std::array<float, maxRun> fed{};
-            for (int i = 0; i < n; ++i)
-                delayed[static_cast<std::size_t>(i)] = buf[(ap.writeIndex - ap.delay + i) & ap.mask];
+            std::array<float, maxRun> delayed;
+            std::array<float, maxRun> fed;
+            copyOut(buf, ap.mask, ap.writeIndex - ap.delay, delayed.data(), n);
             for (int i = 0; i < n; ++i)
             {
                 const auto u = static_cast<std::size_t>(i);
                 fed[u] = x[i] - g * delayed[u];
                 x[i] = delayed[u] + g * fed[u];
             }
-            for (int i = 0; i < n; ++i)
-                buf[(ap.writeIndex + i) & ap.mask] = fed[static_cast<std::size_t>(i)];
+            copyIn(fed.data(), buf, ap.mask, ap.writeIndex, n);
             ap.writeIndex = (ap.writeIndex + n) & ap.mask;
         }
     }
 
-    std::array<float, maxRun> wetLeft{};
-    std::array<float, maxRun> wetRight{};
+    std::array<float, maxRun> wetLeft;
+    std::array<float, maxRun> wetRight;
     network.lines = lineBuffers.data();
     kernels->runVoidNetwork(network, left, right, wetLeft.data(), wetRight.data(), n);
 

@@ -92,6 +92,8 @@ private:
         float coefficient = 0.0f;
     };
 
+    void predelayRun(Delay& d, float* x, int n) noexcept;
+
     float sampleRate = 44100.0f;
     const DspKernels* kernels = &bestDspKernels();
     std::vector<float> lineBuffers; // the network's eight lines, network.lineStride apart
