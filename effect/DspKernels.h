@@ -19,7 +19,7 @@ struct VoiceRun
     const float* frames =
         nullptr;      // capture buffer, frames interleaved, with a guard copy of frame 0 at the end
     int32_t mask = 0; // capture buffer length − 1
-    const float* window = nullptr; // window table, readable four floats past every index up to 1023
+    const float* window = nullptr; // window table, readable sixteen floats past every index up to 1023
     const float* fade = nullptr;   // fade level of each sample of the run, or null when not fading
     double position = 0.0;         // read position at the run's first sample
     double rate = 1.0;             // read increment per sample
@@ -37,9 +37,9 @@ struct VoidNetwork
 {
     static constexpr int numLines = 8;
 
-    float* lines = nullptr; // line k at lines + k × lineStride; lineStride ≥ mask + 5 (guard copy of
-                            // element 0 at mask + 1, then room for a four-float load)
-    int32_t lineStride = 0;
+    // The eight lines interleaved: element i of line k at lines[8 i + k], for i up to mask + 1 (a copy
+    // of element 0), so that one sample's eight writes are one store.
+    float* lines = nullptr;
     int32_t mask = 0;
     int32_t writeIndex = 0; // the same for every line
     float damping = 0.0f;

@@ -7,11 +7,13 @@
 // two bus products. Each lane does the scalar loop's operations in its order, and the bus keeps summing
 // voices in voice order per sample, so the output has the scalar loop's bits. Reads are four-float loads
 // (both channels of two neighbouring frames; the buffers carry a guard copy of their first frame so no
-// load needs a wrap test) turned into lanes by a 4 × 4 transpose.
+// load needs a wrap test) turned into lanes by a 4 × 4 transpose; at the original pitch the frames are
+// consecutive and come with plain loads.
 //
 // Void: the eight lines are the eight lanes of one pass per sample: the modulation sines, read
 // positions, interpolated reads, damping and the new line inputs. The Householder sum and the two wet
-// sums stay sequential in line order, as before. The sines come from a double-precision polynomial
+// sums stay sequential in line order, as before. The lines are stored interleaved, so a sample's eight
+// writes are one store. The sines come from a double-precision polynomial
 // rounded to single precision, where a library call per line per sample used to cost more than the
 // rest of the network; the few lanes whose rounding the library might decide differently still ask it,
 // because the read positions are fine enough that a step in a sine moves the sound measurably.
@@ -26,12 +28,6 @@
 
 #ifndef NIMBET_KERNEL_NAMESPACE
 #error "define NIMBET_KERNEL_NAMESPACE before including DspKernelsImpl.h"
-#endif
-
-// The helpers pass vectors by value between inlined functions of this file only, never across a
-// library boundary, so the baseline build's different vector-passing convention does not matter.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace diriz_azurova::NIMBET_KERNEL_NAMESPACE
@@ -282,7 +278,21 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
         i8 index = __builtin_convertvector(x, i8);
         index = (i8)select(lastWindowIndex < index, (f8)lastWindowIndex, (f8)index);
         f8 w0, w1;
-        loadPairs(v.window, index, w0, w1);
+#if defined(__AVX2__) && !defined(__clang__)
+        // The indices rise with age; in all but the shortest grains the eight lie within eight entries,
+        // which two loads and two permutes bring into the lanes.
+        const int32_t firstIndex = index[0];
+        if (index[lanes - 1] - firstIndex < lanes)
+        {
+            const i8 step = index - splat(firstIndex);
+            const f8 low = load8(v.window + firstIndex);
+            const f8 high = load8(v.window + firstIndex + lanes);
+            w0 = __builtin_shuffle(low, step);
+            w1 = __builtin_shuffle(low, high, step + splat(1));
+        }
+        else
+#endif
+            loadPairs(v.window, index, w0, w1);
         f8 w = w0 + (w1 - w0) * (x - __builtin_convertvector(index, f8));
         if (v.attackRate != 0.0f)
             w = w * minOf(age * attackRate, one);
@@ -382,20 +392,27 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
         phase = select(phase > splat(twoPi), phase - splat(twoPi), phase);
     }
     store8(net.phase, phase);
+    // The lanes to ask are gathered without a branch per lane: which ones they are is a coin toss
+    // the branch predictor would lose.
+    int32_t asked[maxVoidRun * lanes];
+    int count = 0;
     for (int k = 0; k < n * lanes; ++k)
-        if (askLibrary[k] != 0)
-            sines[k] = sinf(phases[k]);
+    {
+        asked[count] = k;
+        count += askLibrary[k] != 0 ? 1 : 0;
+    }
+    for (int a = 0; a < count; ++a)
+        sines[asked[a]] = sinf(phases[asked[a]]);
 
     const f8 length = load8(net.length);
     const f8 gain = load8(net.gain);
     const f8 depth = splat(net.depth);
     const f8 damping = splat(net.damping);
     const i8 mask = splat(net.mask);
-    const i8 lineStart = i8{0, 1, 2, 3, 4, 5, 6, 7} * splat(net.lineStride);
+    const i8 lineIndex = {0, 1, 2, 3, 4, 5, 6, 7};
     f8 damp = load8(net.dampState);
     int32_t w = net.writeIndex;
     float* const lines = net.lines;
-    const int32_t stride = net.lineStride;
 
     for (int s = 0; s < n; ++s)
     {
@@ -407,8 +424,13 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
         i8 whole = __builtin_convertvector(position, i8);
         whole = whole + (__builtin_convertvector(whole, f8) > position);
         const f8 frac = position - __builtin_convertvector(whole, f8);
-        f8 a, b;
-        loadPairs(lines, lineStart + (whole & mask), a, b);
+        alignas(32) int32_t at[lanes];
+        const i8 offsets = ((whole & mask) << 3) + lineIndex;
+        std::memcpy(at, &offsets, sizeof at);
+        const f8 a = {lines[at[0]], lines[at[1]], lines[at[2]], lines[at[3]],
+                      lines[at[4]], lines[at[5]], lines[at[6]], lines[at[7]]};
+        const f8 b = {lines[at[0] + lanes], lines[at[1] + lanes], lines[at[2] + lanes], lines[at[3] + lanes],
+                      lines[at[4] + lanes], lines[at[5] + lanes], lines[at[6] + lanes], lines[at[7] + lanes]};
         const f8 read = a + (b - a) * frac;
 
         damp = damp + (read - damp) * damping;
@@ -421,13 +443,10 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
         const float feedLeft = 0.4f * inLeft[s];
         const float feedRight = 0.4f * inRight[s];
         const f8 feed = {feedLeft, feedRight, feedLeft, feedRight, feedLeft, feedRight, feedLeft, feedRight};
-        alignas(32) float next[lanes];
-        store8(next, (load8(out) - splat(m)) + feed);
-        for (int k = 0; k < lanes; ++k)
-            lines[k * stride + w] = next[k];
+        const f8 next = (load8(out) - splat(m)) + feed;
+        store8(lines + w * lanes, next);
         if (w == 0)
-            for (int k = 0; k < lanes; ++k)
-                lines[k * stride + net.mask + 1] = next[k];
+            store8(lines + (net.mask + 1) * lanes, next);
 
         wetLeft[s] = 0.6f * (out[0] + out[2] - out[4] + out[6]);
         wetRight[s] = 0.6f * (out[1] - out[3] + out[5] + out[7]);

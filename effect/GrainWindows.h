@@ -21,9 +21,9 @@ enum GrainShape
 
 constexpr int numGrainShapes = 4;
 constexpr int windowPoints = 1024; // table has windowPoints + 1 entries
-// The entries, and three zeros after them so that a four-float load at any index below windowPoints
+// The entries, and zeros after them so that a load of sixteen floats at any index below windowPoints
 // stays inside the table.
-constexpr int windowTableSize = windowPoints + 4;
+constexpr int windowTableSize = windowPoints + 16;
 
 struct GrainWindows
 {

@@ -42,12 +42,11 @@ void VoidReverb::prepare(float rate)
 {
     sampleRate = rate;
 
-    // Each line is followed by a copy of its first element and room for a four-float read there.
+    // The lines are interleaved and followed by a copy of their first elements.
     const int32_t lineSize = powerOfTwoAtLeast(truncated(0.02f * rate) + truncated(0.225f * rate) + 68);
     network.mask = lineSize - 1;
-    network.lineStride = lineSize + 8;
     network.writeIndex = 0;
-    lineBuffers.assign(static_cast<std::size_t>(network.lineStride) * numLines, 0.0f);
+    lineBuffers.assign(static_cast<std::size_t>(lineSize + 1) * numLines, 0.0f);
     for (std::size_t j = 0; j < numLines; ++j)
         network.phase[j] = initialPhases[j];
 
@@ -131,13 +130,7 @@ void VoidReverb::process(const float* inLeft, const float* inRight, float* outLe
     for (int done = 0; done < n;)
     {
         const int m = std::min(n - done, runLimit);
-        std::array<float, maxRun> left;
-        std::array<float, maxRun> right;
-        std::copy(inLeft + done, inLeft + done + m, left.begin());
-        std::copy(inRight + done, inRight + done + m, right.begin());
-        processRun(left.data(), right.data(), m);
-        std::copy(left.begin(), left.begin() + m, outLeft + done);
-        std::copy(right.begin(), right.begin() + m, outRight + done);
+        processRun(inLeft + done, inRight + done, outLeft + done, outRight + done, m);
         done += m;
     }
 }
@@ -165,26 +158,29 @@ void copyIn(const float* in, float* buffer, int32_t mask, int32_t first, int n) 
 } // namespace
 
 // Predelay over a run: the whole run is written first, then read back; a delay of 0 returns the
-// sample just written.
-void VoidReverb::predelayRun(Delay& d, float* x, int n) noexcept
+// sample just written. out has room for maxRun values.
+void VoidReverb::predelayRun(Delay& d, const float* in, float* out, int n) noexcept
 {
     float* buf = d.buffer.data();
-    copyIn(x, buf, d.mask, d.writeIndex, n);
+    copyIn(in, buf, d.mask, d.writeIndex, n);
     buf[d.mask + 1] = buf[0];
-    kernels->readDelayRun(buf, d.mask, d.writeIndex, predelay, x, n);
+    kernels->readDelayRun(buf, d.mask, d.writeIndex, predelay, out, n);
     d.writeIndex = (d.writeIndex + n) & d.mask;
 }
 
-void VoidReverb::processRun(float* left, float* right, int n) noexcept
+void VoidReverb::processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                            int n) noexcept
 {
-    predelayRun(predelayLeft, left, n);
-    predelayRun(predelayRight, right, n);
+    std::array<float, maxRun> left;
+    std::array<float, maxRun> right;
+    predelayRun(predelayLeft, inLeft, left.data(), n);
+    predelayRun(predelayRight, inRight, right.data(), n);
 
     // Diffusion: each allpass takes the whole run; n is at most its delay, so everything it reads was
     // written before the run.
     for (int c = 0; c < 2; ++c)
     {
-        float* x = c == 0 ? left : right;
+        float* x = c == 0 ? left.data() : right.data();
         for (int k = 0; k < numAllpasses; ++k)
         {
             Allpass& ap = allpasses[static_cast<std::size_t>(c * numAllpasses + k)];
@@ -207,15 +203,15 @@ void VoidReverb::processRun(float* left, float* right, int n) noexcept
     std::array<float, maxRun> wetLeft;
     std::array<float, maxRun> wetRight;
     network.lines = lineBuffers.data();
-    kernels->runVoidNetwork(network, left, right, wetLeft.data(), wetRight.data(), n);
+    kernels->runVoidNetwork(network, left.data(), right.data(), wetLeft.data(), wetRight.data(), n);
 
     for (int i = 0; i < n; ++i)
     {
         const auto u = static_cast<std::size_t>(i);
         highPassLeft.state += (wetLeft[u] - highPassLeft.state) * highPassLeft.coefficient;
         highPassRight.state += (wetRight[u] - highPassRight.state) * highPassRight.coefficient;
-        left[i] = wetLeft[u] - highPassLeft.state;
-        right[i] = wetRight[u] - highPassRight.state;
+        outLeft[i] = wetLeft[u] - highPassLeft.state;
+        outRight[i] = wetRight[u] - highPassRight.state;
     }
 }
 

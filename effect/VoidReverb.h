@@ -6,11 +6,12 @@
 // and a gain that gives a 60 dB decay in the requested time. A one-pole high-pass on the output keeps
 // rumble from building up. All buffers are powers of two so every access is a mask.
 //
-// Audio goes through in runs of samples, stage by stage. The predelay and the allpasses work on a
-// whole run at a time (a run is never longer than the shortest allpass delay, so a run's reads never
-// see its own writes), which leaves plain loops over arrays that the compiler vectorises. The network
-// is the vector kernel of DspKernels: its eight lines are the eight lanes of one pass per sample. The
-// results do not depend on how the audio is cut into runs.
+// Audio goes through in runs of up to 64 samples, stage by stage. The predelay writes a whole run and
+// then reads it back eight samples at a time; each allpass takes the whole run as plain loops over
+// arrays (a run is never longer than the shortest allpass delay, so its reads never see its own
+// writes); the network is a vector kernel whose eight lanes are the eight lines, one pass per sample
+// (DspKernels). Every sample sees the operations of a sample-by-sample loop in their order, so the
+// output does not depend on how the audio is cut into runs.
 #pragma once
 
 #include "DspKernels.h"
@@ -68,7 +69,8 @@ private:
     // Longest run the stages take at once; also bounded by the shortest allpass delay.
     static constexpr int maxRun = 64;
 
-    void processRun(float* left, float* right, int n) noexcept;
+    void processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                    int n) noexcept;
 
     struct Delay
     {
@@ -92,11 +94,11 @@ private:
         float coefficient = 0.0f;
     };
 
-    void predelayRun(Delay& d, float* x, int n) noexcept;
+    void predelayRun(Delay& d, const float* in, float* out, int n) noexcept;
 
     float sampleRate = 44100.0f;
     const DspKernels* kernels = &bestDspKernels();
-    std::vector<float> lineBuffers; // the network's eight lines, network.lineStride apart
+    std::vector<float> lineBuffers; // the network's eight lines, interleaved
     VoidNetwork network;            // its lines pointer is set before each use, so copies stay valid
     int runLimit = 1;
     float lfoStep = 0.0f;
