@@ -1,6 +1,9 @@
 // Cost of the whole block path (frame, vary, grain engine) in-process, at 48 kHz stereo. The counter
 // "xRealTime" is seconds of audio processed per second of wall time: the multiple of real time on the
-// core the benchmark runs on.
+// core the benchmark runs on. The "voices/N" rows play N grains of 1000 ms back to back, so the cost
+// per voice-sample is the slope between them; their counter "voiceSample" is the whole block path's
+// time divided among the voices. The "void only" row leaves the grains nearly silent (one 30 ms grain
+// a second) and the void fully up, to show its cost apart from the voices.
 #include "effect/DirizAzurovaProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -42,10 +45,12 @@ enum Case
     defaults,
     voices64,
     abyssalSwarm,
-    worstCase
+    worstCase,
+    voidOnly,
+    voiceScaling
 };
 
-void configure(DirizAzurovaProcessor& processor, Case c)
+void configure(DirizAzurovaProcessor& processor, Case c, int voices)
 {
     resetToDefaults(processor);
     switch (c)
@@ -72,6 +77,18 @@ void configure(DirizAzurovaProcessor& processor, Case c)
             setPlain(processor, "voidSize", 100.0f);
             setPlain(processor, "voidMix", 100.0f);
             break;
+        case voidOnly:
+            setPlain(processor, "engine", 1.0f);
+            setPlain(processor, "density", 1.0f);
+            setPlain(processor, "count", 1.0f);
+            setPlain(processor, "size", 30.0f);
+            setPlain(processor, "voidMix", 100.0f);
+            break;
+        case voiceScaling:
+            setPlain(processor, "engine", 0.0f);
+            setPlain(processor, "count", static_cast<float>(voices));
+            setPlain(processor, "size", 1000.0f);
+            break;
     }
 }
 
@@ -79,9 +96,10 @@ void processorBlocks(benchmark::State& state)
 {
     const auto c = static_cast<Case>(state.range(0));
     const auto blockSize = static_cast<int>(state.range(1));
+    const auto voices = static_cast<int>(state.range(2));
 
     auto processor = std::make_unique<DirizAzurovaProcessor>();
-    configure(*processor, c);
+    configure(*processor, c, voices);
     processor->prepareToPlay(sampleRate, blockSize);
 
     // A signal with some body so feedback and the void have something to work on.
@@ -121,24 +139,33 @@ void processorBlocks(benchmark::State& state)
     const auto samples = static_cast<double>(state.iterations()) * blockSize;
     state.counters["xRealTime"] = benchmark::Counter(samples / sampleRate, benchmark::Counter::kIsRate);
     state.SetItemsProcessed(static_cast<int64_t>(samples));
+    if (c == voiceScaling)
+        state.counters["voiceSample"] =
+            benchmark::Counter(samples * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-const char* const caseNames[] = {"defaults", "64 voices", "Abyssal Swarm", "worst case"};
+const char* const caseNames[] = {"defaults", "64 voices", "Abyssal Swarm", "worst case", "void only"};
+
+void registerRow(const juce::String& name, Case c, int blockSize, int voices)
+{
+    benchmark::RegisterBenchmark(("processBlock/" + name + "/block " + juce::String(blockSize)).toRawUTF8(),
+                                 processorBlocks)
+        ->Args({c, blockSize, voices})
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMicrosecond);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    for (int c = defaults; c <= worstCase; ++c)
+    for (int c = defaults; c <= voidOnly; ++c)
         for (int blockSize : {64, 512})
-            benchmark::RegisterBenchmark(
-                (juce::String("processBlock/") + caseNames[c] + "/block " + juce::String(blockSize))
-                    .toRawUTF8(),
-                processorBlocks)
-                ->Args({c, blockSize})
-                ->MinTime(2.0)
-                ->Unit(benchmark::kMicrosecond);
+            registerRow(caseNames[c], static_cast<Case>(c), blockSize, 0);
+    for (int voices : {1, 8, 16, 32, 64})
+        for (int blockSize : {64, 512})
+            registerRow("voices/" + juce::String(voices), voiceScaling, blockSize, voices);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

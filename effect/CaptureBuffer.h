@@ -2,7 +2,8 @@
 // an absolute 64-bit write counter that never wraps. Positions are absolute sample counts, so a grain's
 // read position needs no wrap-around test: every access is a mask. The two channels are stored
 // interleaved, so that a voice's read touches one cache line instead of two: with 64 voices scattered
-// over four seconds of audio, cache misses are what the voice loop waits for.
+// over four seconds of audio, cache misses are what the voice loop waits for. A copy of frame 0 follows
+// the last frame, so that a frame and its successor are always one contiguous read.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +31,7 @@ public:
     {
         length = lengthFor(sampleRate);
         mask = length - 1;
-        frames.assign(static_cast<std::size_t>(2 * length), 0.0f);
+        frames.assign(static_cast<std::size_t>(2 * (length + 1)), 0.0f);
         writeCounter = length;
     }
 
@@ -39,6 +40,11 @@ public:
         const auto i = static_cast<std::size_t>(writeCounter & mask) * 2;
         frames[i] = l;
         frames[i + 1] = r;
+        if (i == 0)
+        {
+            frames[static_cast<std::size_t>(2 * length)] = l;
+            frames[static_cast<std::size_t>(2 * length) + 1] = r;
+        }
         ++writeCounter;
     }
 
@@ -46,7 +52,7 @@ public:
     int64_t indexMask() const noexcept { return mask; }
     int64_t writePosition() const noexcept { return writeCounter; }
 
-    // Frame i is at [2i] (left) and [2i + 1] (right).
+    // Frame i is at [2i] (left) and [2i + 1] (right), for i up to N (the copy of frame 0).
     const float* frameData() const noexcept { return frames.data(); }
 
     float leftAt(int64_t position) const noexcept

@@ -37,12 +37,17 @@ DirizAzurovaEditor::DirizAzurovaEditor(DirizAzurovaProcessor& owner)
             auto& button = chips->getButton(i);
             if (choice != nullptr && i < choice->choices.size())
                 button.setTooltip(choice->choices[i]);
+            // The help bar names a control by its component name and explains it by its tooltip:
+            // under the full name as both it would read "Chromatic" twice.
             button.setButtonText(pitchModeShortTexts[i]);
+            button.setName(pitchModeShortTexts[i]);
         }
     }
 
     auto monitor = std::make_unique<GrainMonitor>(static_cast<const DirizAzurovaProcessor&>(owner));
     vx::setHelp(*monitor, "Grain field", monitorHelpText);
+    monitor->setTitle("Grain monitor");
+    monitor->setDescription(monitorHelpText);
     monitor->setVisible(true);
     addAndMakeVisible(*monitor);
     adoptComponent("positions", std::move(monitor));

@@ -26,14 +26,6 @@ inline int32_t truncateToInt(float v) noexcept
 {
     return static_cast<int32_t>(v);
 }
-
-// floor() without the library call that baseline x86-64 needs for it; exact for every position the
-// capture buffer can hold.
-inline int64_t floorToInt64(double p) noexcept
-{
-    const auto t = static_cast<int64_t>(p);
-    return static_cast<double>(t) > p ? t - 1 : t;
-}
 } // namespace
 
 GrainEngine::GrainEngine() = default;
@@ -276,16 +268,7 @@ void GrainEngine::process(float* left, float* right, int numSamples,
         }
 
         const int rendered = renderRun(n);
-
-        for (int j = 0; j < n; ++j)
-        {
-            const float dryLeft = finiteOrZero(left[i + j]);
-            const float dryRight = finiteOrZero(right[i + j]);
-            if (j > 0)
-                record(dryLeft, dryRight);
-            finishSample(dryLeft, dryRight, runLeft[static_cast<std::size_t>(j)],
-                         runRight[static_cast<std::size_t>(j)], rendered, left[i + j], right[i + j]);
-        }
+        finishRun(left + i, right + i, n, rendered);
         i += n;
     }
 
@@ -401,16 +384,17 @@ int GrainEngine::runLength(int limit, int32_t spawnLimit) const noexcept
 
 int GrainEngine::renderRun(int n) noexcept
 {
-    std::fill(runLeft.begin(), runLeft.begin() + n, 0.0f);
-    std::fill(runRight.begin(), runRight.begin() + n, 0.0f);
+    // The kernel works in groups of eight samples; the bus beyond the run is scratch.
+    runLeft.fill(0.0f);
+    runRight.fill(0.0f);
 
-    const float* frames = capture.frameData();
-    const int64_t mask = capture.indexMask();
+    VoiceRun run;
+    run.frames = capture.frameData();
+    run.mask = static_cast<int32_t>(capture.indexMask());
     int rendered = 0;
 
     // Voice by voice, in voice order, so every sample's bus sums its grains in the same order as a
-    // sample-by-sample loop would: the output is bit for bit the same, with each voice's state held
-    // in registers across the run.
+    // sample-by-sample loop would.
     for (auto& v : voices)
     {
         if (!v.active)
@@ -425,55 +409,41 @@ int GrainEngine::renderRun(int n) noexcept
             continue;
         }
 
-        double p = v.readPosition;
-        int32_t age = v.age;
-        float peak = v.peak;
-        float fadeLevel = v.fadeLevel;
-        const float* table = windows.tables[static_cast<std::size_t>(v.shape)].data();
-        const float attackRate = v.shape == shapeSnappy   ? snappyAttackRate
-                                 : v.shape == shapeSloped ? slopedAttackRate
-                                                          : 0.0f;
-
-        for (int j = 0; j < n; ++j)
+        run.window = windows.tables[static_cast<std::size_t>(v.shape)].data();
+        run.position = v.readPosition;
+        run.rate = v.rate;
+        run.age = v.age;
+        run.prefetchFrames = static_cast<int32_t>(v.prefetchDistance);
+        run.inverseLength = v.inverseLength;
+        // The two windows that start at full level get a short linear attack instead of a click.
+        run.attackRate = v.shape == shapeSnappy   ? snappyAttackRate
+                         : v.shape == shapeSloped ? slopedAttackRate
+                                                  : 0.0f;
+        run.windowGain = v.windowGain;
+        run.leftGain = v.leftGain;
+        run.rightGain = v.rightGain;
+        run.fade = nullptr;
+        if (v.fadeStep > 0.0f)
         {
-            const float a = static_cast<float>(age);
-            const float x = std::clamp(a * v.inverseLength, 0.0f, 1.0f) * static_cast<float>(windowPoints);
-            float w = GrainWindows::lookup(table, x);
-            // The two windows that start at full level get a short linear attack instead of a click.
-            if (attackRate != 0.0f)
-                w *= std::min(a * attackRate, 1.0f);
-            float e = w * v.windowGain;
-            if (v.fadeStep > 0.0f)
+            // The fade is a running subtraction: its levels are taken in order, then used side by side.
+            float level = v.fadeLevel;
+            for (int j = 0; j < n; ++j)
             {
-                fadeLevel -= v.fadeStep;
-                e *= fadeLevel;
+                level -= v.fadeStep;
+                runFade[static_cast<std::size_t>(j)] = level;
             }
-
-            const int64_t whole = floorToInt64(p);
-            const auto frac = static_cast<float>(p - static_cast<double>(whole));
-            const float* f0 = frames + (whole & mask) * 2;
-            const float* f1 = frames + ((whole + 1) & mask) * 2;
-            // Up to 64 voices stream through a buffer far larger than the caches; fetching each one's
-            // audio a few lines ahead hides most of the misses.
-            __builtin_prefetch(frames + ((whole + v.prefetchDistance) & mask) * 2);
-            const float sampleLeft = f0[0] + (f1[0] - f0[0]) * frac;
-            const float sampleRight = f0[1] + (f1[1] - f0[1]) * frac;
-
-            const float level = std::abs(sampleLeft + sampleRight) * 0.5f * e;
-            if (level > peak)
-                peak = level;
-
-            p += v.rate;
-            ++age;
-
-            runLeft[static_cast<std::size_t>(j)] += sampleLeft * e * v.leftGain;
-            runRight[static_cast<std::size_t>(j)] += sampleRight * e * v.rightGain;
+            v.fadeLevel = level;
+            run.fade = runFade.data();
         }
 
-        v.readPosition = p;
-        v.age = age;
-        v.peak = peak;
-        v.fadeLevel = fadeLevel;
+        const float peak = kernels->renderVoiceRun(run, n, runLeft.data(), runRight.data());
+        if (peak > v.peak)
+            v.peak = peak;
+        // What n additions of the rate give as long as none of them rounds: until positions pass 2^28
+        // frames (an hour and a half at 48 kHz) two octaves down, longer at higher pitches. Later this
+        // is the more accurate of the two.
+        v.readPosition += static_cast<double>(n) * v.rate;
+        v.age += n;
         ++rendered;
 
         if (v.age >= v.length)
@@ -486,36 +456,54 @@ int GrainEngine::renderRun(int n) noexcept
     return rendered;
 }
 
-void GrainEngine::finishSample(float dryLeft, float dryRight, float busLeft, float busRight, int rendered,
-                               float& outLeft, float& outRight) noexcept
+void GrainEngine::finishRun(float* left, float* right, int n, int rendered) noexcept
 {
-    // Loudness follows the square root of the number of overlapping grains, gliding over ~80 ms.
-    smoothedCount += (static_cast<float>(rendered) - smoothedCount) * countCoefficient;
-    const float norm = 1.0f / std::sqrt(std::max(smoothedCount, 1.0f));
-    busLeft *= norm;
-    busRight *= norm;
+    // Grain output, sample by sample: each one is fed back into the recording of the next.
+    std::array<float, maxRunLength> grainLeft{};
+    std::array<float, maxRunLength> grainRight{};
+    for (int j = 0; j < n; ++j)
+    {
+        const auto u = static_cast<std::size_t>(j);
+        // The run's first sample was recorded before its voices were started.
+        if (j > 0)
+            record(finiteOrZero(left[j]), finiteOrZero(right[j]));
 
-    dcStateLeft += (busLeft - dcStateLeft) * dcCoefficient;
-    dcStateRight += (busRight - dcStateRight) * dcCoefficient;
-    const float grainLeft = busLeft - dcStateLeft;
-    const float grainRight = busRight - dcStateRight;
-    feedbackLeft = grainLeft;
-    feedbackRight = grainRight;
+        // Loudness follows the square root of the number of overlapping grains, gliding over ~80 ms.
+        smoothedCount += (static_cast<float>(rendered) - smoothedCount) * countCoefficient;
+        const float norm = 1.0f / std::sqrt(std::max(smoothedCount, 1.0f));
+        const float busLeft = runLeft[u] * norm;
+        const float busRight = runRight[u] * norm;
 
-    float voidLeft = 0.0f;
-    float voidRight = 0.0f;
-    reverb.process(grainLeft, grainRight, voidLeft, voidRight);
+        dcStateLeft += (busLeft - dcStateLeft) * dcCoefficient;
+        dcStateRight += (busRight - dcStateRight) * dcCoefficient;
+        grainLeft[u] = busLeft - dcStateLeft;
+        grainRight[u] = busRight - dcStateRight;
+        feedbackLeft = grainLeft[u];
+        feedbackRight = grainRight[u];
+    }
+
+    // The void never feeds back into the recording, so it can take the run at once.
+    std::array<float, maxRunLength> voidLeft;
+    std::array<float, maxRunLength> voidRight;
+    reverb.process(grainLeft.data(), grainRight.data(), voidLeft.data(), voidRight.data(), n);
 
     const float voidMix = settings.voidMix;
-    smoothedVoidMix += (voidMix - smoothedVoidMix) * voidMixCoefficient;
-    // The void is added at up to 2.8 times its level while the dry grains duck by up to 45 %.
-    const float wetLeft = voidLeft * smoothedVoidMix * 2.8f + grainLeft * (1.0f - 0.45f * smoothedVoidMix);
-    const float wetRight = voidRight * smoothedVoidMix * 2.8f + grainRight * (1.0f - 0.45f * smoothedVoidMix);
+    for (int j = 0; j < n; ++j)
+    {
+        const auto u = static_cast<std::size_t>(j);
+        smoothedVoidMix += (voidMix - smoothedVoidMix) * voidMixCoefficient;
+        // The void is added at up to 2.8 times its level while the dry grains duck by up to 45 %.
+        const float grainLevel = 1.0f - 0.45f * smoothedVoidMix;
+        const float wetLeft = voidLeft[u] * smoothedVoidMix * 2.8f + grainLeft[u] * grainLevel;
+        const float wetRight = voidRight[u] * smoothedVoidMix * 2.8f + grainRight[u] * grainLevel;
 
-    const float mix = mixSmoother.next();
-    const float gain = outputSmoother.next();
-    outLeft = (dryLeft + (wetLeft - dryLeft) * mix) * gain;
-    outRight = (dryRight + (wetRight - dryRight) * mix) * gain;
+        const float dryLeft = finiteOrZero(left[j]);
+        const float dryRight = finiteOrZero(right[j]);
+        const float mix = mixSmoother.next();
+        const float gain = outputSmoother.next();
+        left[j] = (dryLeft + (wetLeft - dryLeft) * mix) * gain;
+        right[j] = (dryRight + (wetRight - dryRight) * mix) * gain;
+    }
 }
 
 void GrainEngine::publishMonitor() noexcept

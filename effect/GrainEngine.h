@@ -12,7 +12,10 @@
 // renders the whole run with its state in registers, adding into per-sample sums in voice order.
 // That gives the same bits as a sample-by-sample loop at a fraction of the bookkeeping. A run ends
 // before the next event, lasts at most 64 samples, and shrinks to one sample whenever a grain could
-// read audio recorded during it.
+// read audio recorded during it. Within a run a voice's read position, window phase and gain advance
+// linearly, so the vector kernel (DspKernels) renders eight of its samples at once. After the voices,
+// the run's grain bus is normalised and DC-blocked sample by sample (the recording's feedback needs
+// each sample before the next is recorded), then the whole run goes through the void, then the mix.
 //
 // All memory is sized in prepare; process never allocates, locks or calls the system. The output is a
 // deterministic function of the input and the parameters: the engine's random generator is seeded once
@@ -20,6 +23,7 @@
 #pragma once
 
 #include "CaptureBuffer.h"
+#include "DspKernels.h"
 #include "GrainMonitorFeed.h"
 #include "GrainRandom.h"
 #include "GrainSettings.h"
@@ -50,6 +54,15 @@ public:
 
     bool isPrepared() const noexcept { return prepared; }
 
+    // The build of the vector kernels to use: the fastest this processor runs unless a test asks for
+    // another. Both builds give the same output.
+    void useKernels(const DspKernels& k) noexcept
+    {
+        kernels = &k;
+        reverb.useKernels(k);
+    }
+    const DspKernels& currentKernels() const noexcept { return *kernels; }
+
     const GrainMonitorFeed& monitorFeed() const noexcept { return monitor; }
 
     // Read-only views of the state, for tests and diagnostics.
@@ -77,14 +90,14 @@ private:
     void startCountVoices(int32_t spawnLimit) noexcept;
     int runLength(int limit, int32_t spawnLimit) const noexcept;
     int renderRun(int n) noexcept;
-    void finishSample(float dryLeft, float dryRight, float busLeft, float busRight, int rendered,
-                      float& outLeft, float& outRight) noexcept;
+    void finishRun(float* left, float* right, int n, int rendered) noexcept;
     void publishMonitor() noexcept;
 
     // Samples rendered voice by voice between two scheduling events, at most. Short enough that a
     // grain keeping its safety distance never reaches audio recorded during the run.
     static constexpr int maxRunLength = 64;
 
+    const DspKernels* kernels = &bestDspKernels();
     GrainWindows windows;
     GrainSettings settings;
     CaptureBuffer capture;
@@ -112,9 +125,10 @@ private:
     float dcCoefficient = 0.0f;
     float voidMixCoefficient = 0.0f;
 
-    // Grain bus: the current run's sums, then the per-sample chain's state.
+    // Grain bus: the current run's sums and fade levels, then the per-sample chain's state.
     std::array<float, maxRunLength> runLeft{};
     std::array<float, maxRunLength> runRight{};
+    std::array<float, maxRunLength> runFade{};
     float smoothedCount = 1.0f;
     float dcStateLeft = 0.0f;
     float dcStateRight = 0.0f;

@@ -15,6 +15,13 @@ GrainMonitor::GrainMonitor(const GrainMonitorFeed& feedToDraw)
     : feed(feedToDraw)
 {
     setOpaque(false);
+    setWantsKeyboardFocus(false);
+    setMouseClickGrabsKeyboardFocus(false);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> GrainMonitor::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::image);
 }
 
 void GrainMonitor::advanceFrame(double)

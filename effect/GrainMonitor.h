@@ -5,6 +5,7 @@
 #include "effect/GrainMonitorFeed.h"
 #include "toolkit/AnimatedComponent.h"
 
+#include <memory>
 #include <vector>
 
 namespace diriz_azurova
@@ -21,6 +22,8 @@ public:
     // Repaints only when the feed's signature moved, so an idle engine costs nothing.
     void advanceFrame(double elapsedSeconds) override;
     void paint(juce::Graphics& g) override;
+    // A picture to screen readers, never a stop for the keyboard: there is nothing to operate.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     double lastSignature() const noexcept { return signature; }
     int repaintsRequested() const noexcept { return repaintCount; }

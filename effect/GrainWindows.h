@@ -21,10 +21,13 @@ enum GrainShape
 
 constexpr int numGrainShapes = 4;
 constexpr int windowPoints = 1024; // table has windowPoints + 1 entries
+// The entries, and zeros after them so that a load of sixteen floats at any index below windowPoints
+// stays inside the table.
+constexpr int windowTableSize = windowPoints + 16;
 
 struct GrainWindows
 {
-    std::array<std::array<float, windowPoints + 1>, numGrainShapes> tables{};
+    std::array<std::array<float, windowTableSize>, numGrainShapes> tables{};
     std::array<float, numGrainShapes> gains{};
 
     GrainWindows();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace diriz_azurova
 {
@@ -35,44 +36,31 @@ float onePoleCoefficient(float hz, float sampleRate) noexcept
 {
     return 1.0f - std::exp(-twoPi * std::min(std::max(hz, 1.0f), 0.49f * sampleRate) / sampleRate);
 }
-
-// Linear interpolation at a fractional position behind the write head; negative positions wrap through
-// the mask.
-float readInterpolated(const float* buffer, int32_t mask, float position) noexcept
-{
-    // floor without a library call; positions stay far inside the int range.
-    auto i = static_cast<int32_t>(position);
-    if (static_cast<float>(i) > position)
-        --i;
-    const float frac = position - static_cast<float>(i);
-    const float a = buffer[i & mask];
-    const float b = buffer[(i + 1) & mask];
-    return a + (b - a) * frac;
-}
 } // namespace
 
 void VoidReverb::prepare(float rate)
 {
     sampleRate = rate;
 
+    // The lines are interleaved and followed by a copy of their first elements.
     const int32_t lineSize = powerOfTwoAtLeast(truncated(0.02f * rate) + truncated(0.225f * rate) + 68);
-    for (std::size_t j = 0; j < lines.size(); ++j)
-    {
-        auto& line = lines[j];
-        line.buffer.assign(static_cast<std::size_t>(lineSize), 0.0f);
-        line.mask = lineSize - 1;
-        line.writeIndex = 0;
-        line.phase = initialPhases[j];
-    }
+    network.mask = lineSize - 1;
+    network.writeIndex = 0;
+    lineBuffers.assign(static_cast<std::size_t>(lineSize + 1) * numLines, 0.0f);
+    for (std::size_t j = 0; j < numLines; ++j)
+        network.phase[j] = initialPhases[j];
 
     const int32_t predelaySize = powerOfTwoAtLeast(4 + truncated(0.8f * rate));
     for (auto* d : {&predelayLeft, &predelayRight})
     {
-        d->buffer.assign(static_cast<std::size_t>(predelaySize), 0.0f);
+        d->buffer.assign(static_cast<std::size_t>(predelaySize + 8), 0.0f); // a copy of element 0 follows
         d->mask = predelaySize - 1;
         d->writeIndex = 0;
     }
 
+    // A run writes its whole predelay input before it reads: it must not reach round the predelay
+    // line to what the longest predelay still has to read.
+    runLimit = std::max(1, std::min(maxRun, predelaySize - 3 - truncated(0.5f * rate)));
     for (int c = 0; c < 2; ++c)
     {
         const float factor = c == 0 ? 1.0f : rightAllpassFactor;
@@ -85,6 +73,8 @@ void VoidReverb::prepare(float rate)
             ap.buffer.assign(static_cast<std::size_t>(size), 0.0f);
             ap.mask = size - 1;
             ap.writeIndex = 0;
+            // A run of an allpass must read only what was written before it.
+            runLimit = std::min(runLimit, ap.delay);
         }
     }
 
@@ -93,11 +83,8 @@ void VoidReverb::prepare(float rate)
 
 void VoidReverb::clear() noexcept
 {
-    for (auto& line : lines)
-    {
-        std::fill(line.buffer.begin(), line.buffer.end(), 0.0f);
-        line.dampState = 0.0f;
-    }
+    std::fill(lineBuffers.begin(), lineBuffers.end(), 0.0f);
+    std::fill(std::begin(network.dampState), std::end(network.dampState), 0.0f);
     std::fill(predelayLeft.buffer.begin(), predelayLeft.buffer.end(), 0.0f);
     std::fill(predelayRight.buffer.begin(), predelayRight.buffer.end(), 0.0f);
     for (auto& ap : allpasses)
@@ -111,16 +98,18 @@ void VoidReverb::set(float size, float decay, float dampingHz, float modulation,
 {
     const float sizeFactor = std::clamp(size, 0.1f, 3.0f);
     const float rt = std::max(decay, 0.05f) * sampleRate;
-    for (std::size_t j = 0; j < lines.size(); ++j)
+    for (std::size_t j = 0; j < numLines; ++j)
     {
-        auto& line = lines[j];
-        line.length = sizeFactor * lineBaseMs[j] * sampleRate / 1000.0f;
-        line.gain = std::pow(10.0f, -3.0f * line.length / rt);
+        network.length[j] = sizeFactor * lineBaseMs[j] * sampleRate / 1000.0f;
+        network.gain[j] = std::pow(10.0f, -3.0f * network.length[j] / rt);
     }
 
-    damping = onePoleCoefficient(dampingHz, sampleRate);
+    network.damping = onePoleCoefficient(dampingHz, sampleRate);
     lfoStep = (0.15f + 0.6f * modulation) * twoPi / sampleRate;
-    depth = std::clamp(modulation, 0.0f, 1.0f) * 0.004f * sampleRate;
+    // Each line's LFO runs at its own multiple of the base rate so the modulation never lines up.
+    for (std::size_t j = 0; j < numLines; ++j)
+        network.phaseStep[j] = (1.0f + 0.137f * static_cast<float>(j)) * lfoStep;
+    network.depth = std::clamp(modulation, 0.0f, 1.0f) * 0.004f * sampleRate;
 
     const float g = std::clamp(diffusion, 0.0f, 1.0f) * 0.72f;
     for (auto& ap : allpasses)
@@ -132,69 +121,98 @@ void VoidReverb::set(float size, float decay, float dampingHz, float modulation,
 
 void VoidReverb::process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept
 {
-    // Predelay: a delay of 0 returns the sample just written.
-    float x[2] = {inLeft, inRight};
-    Delay* pre[2] = {&predelayLeft, &predelayRight};
-    for (int c = 0; c < 2; ++c)
-    {
-        Delay& d = *pre[c];
-        d.buffer[static_cast<std::size_t>(d.writeIndex)] = x[c];
-        d.writeIndex = (d.writeIndex + 1) & d.mask;
-        const float position = static_cast<float>(d.writeIndex - 1) - predelay;
-        x[c] = readInterpolated(d.buffer.data(), d.mask, position);
-    }
+    process(&inLeft, &inRight, &outLeft, &outRight, 1);
+}
 
+void VoidReverb::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                         int n) noexcept
+{
+    for (int done = 0; done < n;)
+    {
+        const int m = std::min(n - done, runLimit);
+        processRun(inLeft + done, inRight + done, outLeft + done, outRight + done, m);
+        done += m;
+    }
+}
+
+namespace
+{
+// n consecutive elements of a circular buffer from index first (any integer, taken modulo the size),
+// as at most two straight copies.
+void copyOut(const float* buffer, int32_t mask, int32_t first, float* out, int n) noexcept
+{
+    const int32_t start = first & mask;
+    const int head = std::min(n, mask + 1 - start);
+    std::copy(buffer + start, buffer + start + head, out);
+    std::copy(buffer, buffer + (n - head), out + head);
+}
+
+void copyIn(const float* in, float* buffer, int32_t mask, int32_t first, int n) noexcept
+{
+    const int32_t start = first & mask;
+    const int head = std::min(n, mask + 1 - start);
+    std::copy(in, in + head, buffer + start);
+    std::copy(in + head, in + n, buffer);
+}
+
+} // namespace
+
+// Predelay over a run: the whole run is written first, then read back; a delay of 0 returns the
+// sample just written. out has room for maxRun values.
+void VoidReverb::predelayRun(Delay& d, const float* in, float* out, int n) noexcept
+{
+    float* buf = d.buffer.data();
+    copyIn(in, buf, d.mask, d.writeIndex, n);
+    buf[d.mask + 1] = buf[0];
+    kernels->readDelayRun(buf, d.mask, d.writeIndex, predelay, out, n);
+    d.writeIndex = (d.writeIndex + n) & d.mask;
+}
+
+void VoidReverb::processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                            int n) noexcept
+{
+    std::array<float, maxRun> left;
+    std::array<float, maxRun> right;
+    predelayRun(predelayLeft, inLeft, left.data(), n);
+    predelayRun(predelayRight, inRight, right.data(), n);
+
+    // Diffusion: each allpass takes the whole run; n is at most its delay, so everything it reads was
+    // written before the run.
     for (int c = 0; c < 2; ++c)
     {
+        float* x = c == 0 ? left.data() : right.data();
         for (int k = 0; k < numAllpasses; ++k)
         {
             Allpass& ap = allpasses[static_cast<std::size_t>(c * numAllpasses + k)];
             float* buf = ap.buffer.data();
-            const float delayed = buf[(ap.writeIndex - ap.delay) & ap.mask];
-            const float v = x[c] - ap.coefficient * delayed;
-            buf[ap.writeIndex] = v;
-            ap.writeIndex = (ap.writeIndex + 1) & ap.mask;
-            x[c] = delayed + ap.coefficient * v;
+            const float g = ap.coefficient;
+            std::array<float, maxRun> delayed;
+            std::array<float, maxRun> fed;
+            copyOut(buf, ap.mask, ap.writeIndex - ap.delay, delayed.data(), n);
+            for (int i = 0; i < n; ++i)
+            {
+                const auto u = static_cast<std::size_t>(i);
+                fed[u] = x[i] - g * delayed[u];
+                x[i] = delayed[u] + g * fed[u];
+            }
+            copyIn(fed.data(), buf, ap.mask, ap.writeIndex, n);
+            ap.writeIndex = (ap.writeIndex + n) & ap.mask;
         }
     }
 
-    std::array<float, numLines> out{};
-    for (std::size_t j = 0; j < lines.size(); ++j)
+    std::array<float, maxRun> wetLeft;
+    std::array<float, maxRun> wetRight;
+    network.lines = lineBuffers.data();
+    kernels->runVoidNetwork(network, left.data(), right.data(), wetLeft.data(), wetRight.data(), n);
+
+    for (int i = 0; i < n; ++i)
     {
-        Line& line = lines[j];
-        const float s = std::sin(line.phase);
-        // Each line's LFO runs at its own multiple of the base rate so the modulation never lines up.
-        line.phase += (1.0f + 0.137f * static_cast<float>(j)) * lfoStep;
-        if (line.phase > twoPi)
-            line.phase -= twoPi;
-        const float position = static_cast<float>(line.writeIndex - 1) - (line.length + (s + 1.0f) * depth);
-        const float read = readInterpolated(line.buffer.data(), line.mask, position);
-        line.dampState += (read - line.dampState) * damping;
-        out[j] = line.dampState * line.gain;
+        const auto u = static_cast<std::size_t>(i);
+        highPassLeft.state += (wetLeft[u] - highPassLeft.state) * highPassLeft.coefficient;
+        highPassRight.state += (wetRight[u] - highPassRight.state) * highPassRight.coefficient;
+        outLeft[i] = wetLeft[u] - highPassLeft.state;
+        outRight[i] = wetRight[u] - highPassRight.state;
     }
-
-    // Householder reflection: subtract a quarter of the sum (2/N for N = 8) from every line.
-    float sum = out[0];
-    for (std::size_t j = 1; j < lines.size(); ++j)
-        sum += out[j];
-    const float m = 0.25f * sum;
-    const float feedLeft = 0.4f * x[0];
-    const float feedRight = 0.4f * x[1];
-    for (std::size_t j = 0; j < lines.size(); ++j)
-    {
-        Line& line = lines[j];
-        line.buffer[static_cast<std::size_t>(line.writeIndex)] =
-            out[j] - m + ((j & 1u) == 0 ? feedLeft : feedRight);
-        line.writeIndex = (line.writeIndex + 1) & line.mask;
-    }
-
-    const float wetLeft = 0.6f * (out[0] + out[2] - out[4] + out[6]);
-    const float wetRight = 0.6f * (out[1] - out[3] + out[5] + out[7]);
-
-    highPassLeft.state += (wetLeft - highPassLeft.state) * highPassLeft.coefficient;
-    highPassRight.state += (wetRight - highPassRight.state) * highPassRight.coefficient;
-    outLeft = wetLeft - highPassLeft.state;
-    outRight = wetRight - highPassRight.state;
 }
 
 } // namespace diriz_azurova

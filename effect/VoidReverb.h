@@ -5,7 +5,16 @@
 // has a slowly sine-modulated read position (breaks up metallic modes), a one-pole low-pass for damping
 // and a gain that gives a 60 dB decay in the requested time. A one-pole high-pass on the output keeps
 // rumble from building up. All buffers are powers of two so every access is a mask.
+//
+// Audio goes through in runs of up to 64 samples, stage by stage. The predelay writes a whole run and
+// then reads it back eight samples at a time; each allpass takes the whole run as plain loops over
+// arrays (a run is never longer than the shortest allpass delay, so its reads never see its own
+// writes); the network is a vector kernel whose eight lanes are the eight lines, one pass per sample
+// (DspKernels). Every sample sees the operations of a sample-by-sample loop in their order, so the
+// output does not depend on how the audio is cut into runs.
 #pragma once
+
+#include "DspKernels.h"
 
 #include <array>
 #include <cstddef>
@@ -32,33 +41,36 @@ public:
     void set(float size, float decay, float damping, float modulation, float diffusion, float highPass,
              float predelay) noexcept;
 
+    // One sample.
     void process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
 
+    // n samples of any count; the inputs and outputs may not overlap.
+    void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int n) noexcept;
+
+    // The build of the vector kernels to use (the fastest this processor runs, unless a test asks for
+    // another).
+    void useKernels(const DspKernels& k) noexcept { kernels = &k; }
+
     // Read-only views for tests and diagnostics.
-    float lineLength(int line) const noexcept { return lines[static_cast<std::size_t>(line)].length; }
-    float lineGain(int line) const noexcept { return lines[static_cast<std::size_t>(line)].gain; }
-    float dampingCoefficient() const noexcept { return damping; }
+    float lineLength(int line) const noexcept { return network.length[static_cast<std::size_t>(line)]; }
+    float lineGain(int line) const noexcept { return network.gain[static_cast<std::size_t>(line)]; }
+    float dampingCoefficient() const noexcept { return network.damping; }
     float predelaySamples() const noexcept { return predelay; }
     float allpassCoefficient() const noexcept { return allpasses[0].coefficient; }
     int32_t allpassDelay(int channel, int stage) const noexcept
     {
         return allpasses[static_cast<std::size_t>(channel * numAllpasses + stage)].delay;
     }
-    float modulationDepth() const noexcept { return depth; }
+    float modulationDepth() const noexcept { return network.depth; }
     float lfoIncrement() const noexcept { return lfoStep; }
     float highPassCoefficient() const noexcept { return highPassLeft.coefficient; }
 
 private:
-    struct Line
-    {
-        std::vector<float> buffer;
-        int32_t mask = 0;
-        int32_t writeIndex = 0;
-        float dampState = 0.0f;
-        float length = 0.0f;
-        float gain = 0.0f;
-        float phase = 0.0f;
-    };
+    // Longest run the stages take at once; also bounded by the shortest allpass delay.
+    static constexpr int maxRun = 64;
+
+    void processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                    int n) noexcept;
 
     struct Delay
     {
@@ -82,10 +94,13 @@ private:
         float coefficient = 0.0f;
     };
 
+    void predelayRun(Delay& d, const float* in, float* out, int n) noexcept;
+
     float sampleRate = 44100.0f;
-    std::array<Line, numLines> lines;
-    float damping = 0.0f;
-    float depth = 0.0f;
+    const DspKernels* kernels = &bestDspKernels();
+    std::vector<float> lineBuffers; // the network's eight lines, interleaved
+    VoidNetwork network;            // its lines pointer is set before each use, so copies stay valid
+    int runLimit = 1;
     float lfoStep = 0.0f;
     float predelay = 0.0f;
     Delay predelayLeft, predelayRight;

@@ -33,14 +33,17 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=cl
     -DCMAKE_CXX_COMPILER=clang++ -DNIMBET_BUILD_FUZZERS=ON -DNIMBET_BUILD_TESTS=OFF \
     -DNIMBET_BUILD_BENCHMARKS=OFF
 cmake --build build-fuzz --target nimbet-fuzz-state nimbet-fuzz-preset -j"$jobs"
-# A fixed seed and number of runs keep the stage's length and findings reproducible; new inputs go
-# to a scratch folder so the committed seeds stay as they are.
+# A fixed seed, a time budget per target (more inputs than a fixed count in the same minutes) and a
+# dictionary of the stored XML's tokens, so mutations build markup instead of waiting for it byte by
+# byte. An input a loader takes seconds over fails the run (-timeout): a hang in a DAW is a fault.
+# New inputs go to a scratch folder so the committed seeds stay as they are.
+fuzz_seconds=${NIMBET_FUZZ_SECONDS:-150}
 fuzz_scratch=$(mktemp -d)
 trap 'rm -rf "$fuzz_scratch"' EXIT
 for target in state preset; do
     mkdir -p "$fuzz_scratch/$target"
-    ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz/nimbet-fuzz-$target -seed=1 -runs=20000 \
-        -max_len=16384 -timeout=10 "$fuzz_scratch/$target" "fuzz/corpus/$target"
+    ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz/nimbet-fuzz-$target -seed=1 -max_total_time="$fuzz_seconds" \
+        -max_len=16384 -timeout=5 -dict=fuzz/stored-xml.dict "$fuzz_scratch/$target" "fuzz/corpus/$target"
 done
 
 echo "Whole run took $(( $(date +%s) - started )) s"

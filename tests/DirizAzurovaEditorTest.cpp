@@ -1,14 +1,21 @@
-// The effect's own window: its size, the monitor in its strip, the pitch-mode chips and the Density
-// knob that follows the engine.
+// The effect's own window: its size and the size it reopens at, the monitor in its strip, the
+// pitch-mode chips, the Density knob that follows the engine, and the tooltips.
 #include "effect/DirizAzurovaEditor.h"
 #include "effect/DirizAzurovaProcessor.h"
 #include "effect/GrainMonitor.h"
+#include "framework/editor/Knob.h"
 #include "toolkit/ChoiceButtons.h"
+#include "toolkit/HelpBar.h"
+#include "toolkit/Palette.h"
 #include "toolkit/PropertyKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 
 using namespace diriz_azurova;
 
@@ -50,6 +57,27 @@ TEST(DirizAzurovaEditor, MonitorSitsInThePositionsCellWithItsHelp)
     EXPECT_TRUE(monitor->getProperties()[vx::keys::vxHelpText].toString().startsWith("Dati reali: X = "));
 }
 
+TEST(DirizAzurovaEditor, ScreenReadersFindTheMonitorAndTheKeyboardPassesIt)
+{
+    DirizAzurovaProcessor processor;
+    TickableEditor editor(processor);
+    auto* monitor = editor.componentFor("positions");
+    ASSERT_NE(monitor, nullptr);
+
+    editor.addToDesktop(0); // accessibility handlers exist only for components in a window
+    auto* handler = monitor->getAccessibilityHandler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::image);
+    EXPECT_EQ(handler->getTitle(), "Grain monitor");
+    EXPECT_EQ(handler->getDescription(), monitor->getProperties()[vx::keys::vxHelpText].toString());
+    EXPECT_FALSE(handler->getCurrentState().isIgnored());
+
+    EXPECT_FALSE(monitor->getWantsKeyboardFocus());
+    const auto focusable = editor.createKeyboardFocusTraverser()->getAllComponents(&editor);
+    EXPECT_EQ(std::find(focusable.begin(), focusable.end(), monitor), focusable.end());
+    EXPECT_FALSE(focusable.empty()) << "the controls around it still take the keyboard";
+}
+
 TEST(DirizAzurovaEditor, PitchModeChipsShowShortTextsAndFullNamesAsTooltips)
 {
     DirizAzurovaProcessor processor;
@@ -63,6 +91,11 @@ TEST(DirizAzurovaEditor, PitchModeChipsShowShortTextsAndFullNamesAsTooltips)
     {
         EXPECT_EQ(chips->getButton(i).getButtonText(), texts[i]);
         EXPECT_EQ(chips->getButton(i).getTooltip(), names[i]);
+
+        // The help bar names the chip as it reads and explains it by the full name, once.
+        const auto help = vx::describeHover(&chips->getButton(i), &editor);
+        EXPECT_EQ(help.name, texts[i]);
+        EXPECT_EQ(help.text, names[i]);
     }
 }
 
@@ -85,4 +118,214 @@ TEST(DirizAzurovaEditor, DensityKnobIsEnabledOnlyInTheDensityEngineAndStaysInIts
     EXPECT_FALSE(density->isEnabled());
     EXPECT_TRUE(density->isVisible());
     EXPECT_EQ(density->getBounds(), cell);
+}
+
+TEST(DirizAzurovaEditor, DensityCaptionDimsAsSoonAsTheEngineSwitches)
+{
+    DirizAzurovaProcessor processor;
+    setEngine(processor, 1.0f);
+    TickableEditor editor(processor);
+    auto* density = editor.componentFor("density");
+    ASSERT_NE(density, nullptr);
+
+    // Drawn through a cached image of its own, the knob shows only what it asked to repaint since the
+    // last paint, as on screen.
+    density->setBufferedToImage(true);
+    const auto snapshot = [&] { return editor.createComponentSnapshot(density->getBounds()); };
+    const auto enabled = snapshot();
+
+    setEngine(processor, 0.0f);
+    editor.tick();
+    const auto disabled = snapshot();
+
+    // The caption is the strip below the dial.
+    const auto& slider = dynamic_cast<ambient::Knob&>(*density).getSlider();
+    int changed = 0;
+    for (int y = slider.getBottom(); y < enabled.getHeight(); ++y)
+        for (int x = 0; x < enabled.getWidth(); ++x)
+            changed += enabled.getPixelAt(x, y) != disabled.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 20);
+}
+
+namespace
+{
+juce::MemoryBlock stateOf(juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation(block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf(const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
+}
+
+// Opens the editor as a host does and reports its size.
+juce::Rectangle<int> openedSize(DirizAzurovaProcessor& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+    return editor->getLocalBounds();
+}
+
+void restoreWithScale(DirizAzurovaProcessor& processor, const juce::MemoryBlock& state, const char* scale)
+{
+    auto xml = xmlOf(state);
+    xml->setAttribute("editorScale", scale);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary(*xml, block);
+    processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+}
+} // namespace
+
+TEST(DirizAzurovaEditor, ReopensAtTheSizeTheUserChose)
+{
+    DirizAzurovaProcessor processor;
+    EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(688, 472));
+    EXPECT_FALSE(xmlOf(stateOf(processor))->hasAttribute("editorScale")) << "a fresh instance stores no size";
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        editor->setSize(1032, 708);
+    }
+    EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(1032, 708)) << "in this session";
+
+    // Saved with the project and restored into a new instance; the stored tree keeps its layout.
+    const auto state = stateOf(processor);
+    const auto xml = xmlOf(state);
+    EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("editorScale"), 1.5);
+    const auto children = xml->getNumChildElements();
+    EXPECT_EQ(xml->getChildElement(children - 2)->getTagName(), "EXTRA");
+    EXPECT_EQ(xml->getChildElement(children - 1)->getTagName(), "VARY");
+
+    DirizAzurovaProcessor reopened;
+    reopened.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_EQ(openedSize(reopened), juce::Rectangle<int>(1032, 708));
+}
+
+TEST(DirizAzurovaEditor, StoredScalesAreClampedAndNonNumbersIgnored)
+{
+    DirizAzurovaProcessor source;
+    const auto state = stateOf(source);
+
+    const std::tuple<const char*, int, int> cases[] = {
+        {"9", 1720, 1180}, {"0.1", 413, 283}, {"-2", 413, 283}, {"2", 1376, 944}, {" 1.25 ", 860, 590},
+    };
+    for (const auto& [scale, width, height] : cases)
+    {
+        DirizAzurovaProcessor processor;
+        restoreWithScale(processor, state, scale);
+        EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(width, height)) << scale;
+    }
+
+    for (const auto* notANumber : {"large", "1.5x", "nan", "inf", ""})
+    {
+        DirizAzurovaProcessor processor;
+        restoreWithScale(processor, state, notANumber);
+        EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(688, 472)) << notANumber;
+    }
+}
+
+TEST(DirizAzurovaEditor, ResizingIsNoUndoStepAndLeavesThePresetAlone)
+{
+    DirizAzurovaProcessor processor;
+    processor.setCurrentProgram(2);
+    const auto presetName = processor.getCurrentPresetName();
+    const auto history = processor.getUndoHistorySize();
+    const auto index = processor.getUndoIndex();
+    const auto canUndo = processor.canUndo();
+    const auto snapshot = processor.createSnapshot();
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        editor->setSize(860, 590);
+        editor->setSize(1376, 944);
+    }
+    processor.pushUndoState();
+
+    EXPECT_EQ(processor.getCurrentPresetName(), presetName);
+    EXPECT_EQ(processor.getUndoHistorySize(), history);
+    EXPECT_EQ(processor.getUndoIndex(), index);
+    EXPECT_EQ(processor.canUndo(), canUndo);
+    EXPECT_TRUE(processor.createSnapshot().isEquivalentTo(snapshot)) << "presets and undo steps hold no size";
+}
+
+namespace
+{
+void collectTooltips(juce::Component& parent, std::map<juce::String, juce::Component*>& found)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* client = dynamic_cast<juce::TooltipClient*>(child); client != nullptr)
+            if (const auto tip = client->getTooltip(); tip.isNotEmpty())
+                found[tip] = child;
+        collectTooltips(*child, found);
+    }
+}
+} // namespace
+
+TEST(DirizAzurovaEditor, TooltipsOnlyWhereTheMeaningIsNotWrittenOnTheControl)
+{
+    DirizAzurovaProcessor processor;
+    TickableEditor editor(processor);
+
+    std::map<juce::String, juce::Component*> tips;
+    collectTooltips(editor, tips);
+
+    std::set<juce::String> expected{"Chromatic",       "Octaves",     "Fifths",      "Minor", "Major",
+                                    "Previous preset", "Next preset", "Save preset", "Undo",  "Redo"};
+    ASSERT_FALSE(editor.getSectionDice().getButtons().empty());
+    for (const auto& entry : editor.getSectionDice().getButtons())
+        expected.insert(entry.second->getTitle());
+
+    std::set<juce::String> shown;
+    for (const auto& [tip, component] : tips)
+    {
+        shown.insert(tip);
+        EXPECT_EQ(dynamic_cast<juce::Slider*>(component), nullptr)
+            << "knobs explain themselves in the help bar";
+    }
+    EXPECT_EQ(shown, expected);
+
+    // One tooltip window, inside the editor, in its look.
+    auto& window = editor.getTooltipWindow();
+    EXPECT_EQ(window.getParentComponent(), &editor);
+    EXPECT_EQ(&window.getLookAndFeel(), &editor.getLookAndFeel());
+    int windows = 0;
+    for (auto* child : editor.getChildren())
+        windows += dynamic_cast<juce::TooltipWindow*>(child) != nullptr ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+}
+
+TEST(DirizAzurovaEditor, TooltipIsDrawnInTheToolkitsColoursAtTheEditorsScale)
+{
+    DirizAzurovaProcessor processor;
+    TickableEditor editor(processor);
+    auto& window = editor.getTooltipWindow();
+
+    const auto shownAt = [&](int width)
+    {
+        editor.setSize(width, width * 472 / 688);
+        window.displayTip({100, 100}, "Chromatic");
+        return window.getBounds();
+    };
+
+    const auto atOne = shownAt(688);
+    ASSERT_TRUE(window.isVisible());
+    const auto image = window.createComponentSnapshot(window.getLocalBounds());
+    const auto inside = image.getPixelAt(4, image.getHeight() / 2);
+    EXPECT_EQ(inside.getRed(), vx::colours::tooltipBackground.getRed());
+    EXPECT_EQ(inside.getGreen(), vx::colours::tooltipBackground.getGreen());
+    EXPECT_EQ(inside.getBlue(), vx::colours::tooltipBackground.getBlue());
+    int bright = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            bright += image.getPixelAt(x, y).getBrightness() > 0.6f ? 1 : 0;
+    EXPECT_GT(bright, 10) << "the text in the light text colour";
+
+    const auto atTwo = shownAt(1376);
+    EXPECT_NEAR(atTwo.getWidth(), 2 * atOne.getWidth(), 3);
+    EXPECT_NEAR(atTwo.getHeight(), 2 * atOne.getHeight(), 3);
+    EXPECT_TRUE(editor.getLocalBounds().contains(atTwo));
+    window.hideTip();
 }

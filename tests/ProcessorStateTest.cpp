@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <set>
 
 using namespace testing_support;
@@ -318,4 +320,135 @@ TEST(ProcessorState, ApplySnapshotSetsListedValuesDefaultsTheRestAndKeepsNames)
     pumpMessages();
 }
 
+// What a validator does: every parameter to a random normalised value (switches and choices between
+// their steps too), store, move them all again, restore; every value must read back as stored and
+// the host must hear of every one that moved.
+struct HostValueRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+    {
+        lastNotified[index] = value;
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::map<int, float> lastNotified;
+};
+
+std::vector<float> normalisedValues(juce::AudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back(parameter->getValue());
+    return values;
+}
+
+// What a state holds of each value: its plain value, so a switch set to 0.37 is stored "off".
+std::vector<float> storedForm(juce::AudioProcessor& processor, std::vector<float> values)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(processor.getParameters()[(int)i]))
+            values[i] = ranged->convertTo0to1(ranged->convertFrom0to1(values[i]));
+    return values;
+}
+
+void setAllRandomly(juce::AudioProcessor& processor, juce::Random& random)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost(random.nextFloat());
+}
+
+void expectValuesBack(juce::AudioProcessor& processor, const std::vector<float>& stored,
+                      const HostValueRecorder& host, const std::vector<float>& beforeRestore)
+{
+    const auto values = normalisedValues(processor);
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        auto* parameter = processor.getParameters()[static_cast<int>(i)];
+        const auto stepped = parameter->isDiscrete() || parameter->isBoolean();
+        SCOPED_TRACE(parameter->getName(64));
+
+        if (stepped)
+            EXPECT_EQ(values[i], stored[i]);
+        else
+            EXPECT_NEAR(values[i], stored[i], 1e-6f);
+
+        if (values[i] != beforeRestore[i])
+        {
+            const auto notified = host.lastNotified.find(static_cast<int>(i));
+            ASSERT_NE(notified, host.lastNotified.end()) << "the host was not told";
+            EXPECT_EQ(notified->second, values[i]);
+        }
+    }
+}
+
+TEST(ProcessorState, EveryParameterReadsBackExactlyWhatWasStored)
+{
+    for (const auto seed : {1, 7, 42, 2026, 31337})
+    {
+        SCOPED_TRACE(seed);
+        DirizAzurovaProcessor processor;
+        juce::Random random(seed);
+
+        // First from a fresh instance's values, then from random ones.
+        for (const auto startRandomly : {false, true})
+        {
+            if (startRandomly)
+                setAllRandomly(processor, random);
+
+            const auto block = stateOf(processor);
+            const auto stored = storedForm(processor, normalisedValues(processor));
+
+            setAllRandomly(processor, random);
+            const auto beforeRestore = normalisedValues(processor);
+            HostValueRecorder host;
+            processor.addListener(&host);
+            restore(processor, block);
+            processor.removeListener(&host);
+
+            expectValuesBack(processor, stored, host, beforeRestore);
+        }
+    }
+}
+
+TEST(ProcessorState, ProgramsAndPresetsReplaceValuesSetBetweenSteps)
+{
+    DirizAzurovaProcessor processor;
+    TemporaryPresetFolder presets;
+    processor.setUserPresetFolder(presets.folder);
+    juce::Random random(11);
+
+    setAllRandomly(processor, random);
+    ASSERT_TRUE(processor.saveUserPreset("Stored", ""));
+    const auto preset = processor.getUserPresets().front().file;
+    processor.setCurrentProgram(7);
+    const auto program = normalisedValues(processor);
+
+    // Switches at 0.13 read "off" but keep the raw value until something sets them.
+    const std::vector<std::pair<const char*, std::function<void()>>> loads{
+        {"program", [&] { processor.setCurrentProgram(7); }},
+        {"preset", [&] { ASSERT_TRUE(processor.loadUserPreset(preset)); }},
+    };
+    for (const auto& [name, load] : loads)
+    {
+        SCOPED_TRACE(name);
+        load();
+        const auto loaded = normalisedValues(processor);
+        if (std::string(name) == "program")
+        {
+            EXPECT_EQ(loaded, program);
+        }
+
+        setAllRandomly(processor, random);
+        for (auto* parameter : processor.getParameters())
+            if (parameter->isBoolean())
+                parameter->setValueNotifyingHost(parameter->getValue() < 0.5f ? 0.13f : 0.87f);
+
+        const auto beforeLoad = normalisedValues(processor);
+        HostValueRecorder host;
+        processor.addListener(&host);
+        load();
+        processor.removeListener(&host);
+        expectValuesBack(processor, loaded, host, beforeLoad);
+    }
+}
 } // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <map>
+
 using namespace testing_support;
 
 namespace
@@ -70,6 +76,80 @@ TEST(Programs, InitResetsEveryParameterAndTheVaryState)
     EXPECT_EQ(processor.getCurrentPresetName(), "Init");
     EXPECT_EQ(host.programChanges, 1);
     EXPECT_EQ(changes.received(), 1);
+}
+
+// The nine factory programs as musicians know them: every one of the 22 values, a blank (NaN) cell
+// being the parameter's default.
+constexpr float blank = std::numeric_limits<float>::quiet_NaN();
+
+struct ProgramRow
+{
+    const char* name;
+    float count, size, shape, spray, spread, transpose, pitchMode, pitchRand, reverse, feedback, voidSize,
+        voidMix, voidTone, mix;
+};
+
+constexpr ProgramRow factoryTable[] = {
+    {"Nimbet Bloom", 20, 220, blank, 40, 80, blank, blank, blank, blank, blank, blank, 35, blank, 55},
+    {"Glass Pollen", 32, 60, 1, 70, 100, 12, 1, 40, blank, blank, blank, 30, blank, 45},
+    {"Under Moss", 12, 650, 2, 55, blank, -12, 1, blank, blank, blank, 85, 45, 15, 65},
+    {"Fifth Mycelium", 24, 300, blank, 60, blank, blank, 2, 55, blank, 35, blank, 40, blank, 60},
+    {"Minor Lantern", 18, 420, 3, 45, blank, blank, 3, 60, blank, blank, 70, 50, blank, 60},
+    {"Major Drizzle", 48, 45, 1, 85, 100, 12, 4, 70, blank, blank, blank, 25, blank, 40},
+    {"Backwards Fog", 10, 800, 0, 30, blank, blank, blank, blank, 1, 25, 90, 55, blank, 70},
+    {"Lone Nimbet", 1, 500, 2, 20, 30, blank, blank, blank, blank, blank, blank, 20, blank, 50},
+    {"Abyssal Swarm", 64, 900, blank, 100, blank, -24, 1, 50, blank, 45, 100, 60, 10, 75},
+};
+
+const std::map<juce::String, float> parameterDefaults{
+    {"count", 16},    {"size", 160},    {"shape", 0},     {"spray", 35},    {"spread", 70},
+    {"transpose", 0}, {"pitchMode", 0}, {"pitchRand", 0}, {"lock", 0},      {"freeze", 0},
+    {"reverse", 0},   {"feedback", 0},  {"voidSize", 60}, {"voidMix", 25},  {"mix", 50},
+    {"output", 0},    {"engine", 0},    {"density", 18},  {"revChance", 0}, {"sizeJitter", 25},
+    {"freePitch", 0}, {"voidTone", 35},
+};
+
+std::map<juce::String, float> expectedValues(const ProgramRow& row)
+{
+    auto values = parameterDefaults;
+    const std::pair<const char*, float> listed[] = {
+        {"count", row.count},         {"size", row.size},
+        {"shape", row.shape},         {"spray", row.spray},
+        {"spread", row.spread},       {"transpose", row.transpose},
+        {"pitchMode", row.pitchMode}, {"pitchRand", row.pitchRand},
+        {"reverse", row.reverse},     {"feedback", row.feedback},
+        {"voidSize", row.voidSize},   {"voidMix", row.voidMix},
+        {"voidTone", row.voidTone},   {"mix", row.mix}};
+    for (const auto& [id, value] : listed)
+        if (!std::isnan(value))
+            values[id] = value;
+    return values;
+}
+
+TEST(Programs, EachFactoryProgramSetsAllTwentyTwoValuesOfTheTable)
+{
+    DirizAzurovaProcessor processor;
+    ASSERT_EQ(processor.getNumPrograms(), 1 + static_cast<int>(std::size(factoryTable)));
+    ASSERT_EQ(parameterDefaults.size(), static_cast<size_t>(diriz_azurova::numParameters));
+    juce::Random random(5);
+
+    for (int i = 0; i < static_cast<int>(std::size(factoryTable)); ++i)
+    {
+        const auto& row = factoryTable[i];
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(processor.getProgramName(i + 1), row.name);
+
+        // Away from every value first, so that a blank cell must really bring back the default. Pitch
+        // Lock stays off: it would keep the pitch values.
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost(random.nextFloat());
+        setPlain(processor, "lock", 0.0f);
+
+        processor.setCurrentProgram(i + 1);
+
+        for (const auto& [id, expected] : expectedValues(row))
+            EXPECT_NEAR(plainOf(processor, id), expected, 1e-4f * std::max(1.0f, std::abs(expected))) << id;
+    }
 }
 
 TEST(Programs, LastDuplicateWinsUnknownIDsAreIgnoredValuesAreClamped)

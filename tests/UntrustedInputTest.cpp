@@ -33,6 +33,44 @@ std::vector<juce::String> craftedDocuments()
     };
 }
 
+// Documents that JUCE's reader never finishes, or finishes only past the end of the stack or in
+// quadratic time, and that an earlier check let through. Each must be refused promptly.
+std::vector<std::pair<const char*, juce::String>> hostileDocuments()
+{
+    // A unit the reader nests one level deeper for, while a scan that ends the quoted value at its
+    // closing quote sees an element opened and closed again.
+    const auto hiddenNesting = [](const char* unit)
+    { return "<PARAMS>" + juce::String::repeatedString(unit, 200000) + "</PARAMS>"; };
+
+    return {
+        {"instruction then text", "<PARAMS><?x?>a</PARAMS>"},
+        {"instruction ended by its own opener", "<PARAMS><?>?>a</PARAMS>"},
+        {"empty instruction", "<PARAMS><?>a?>b</PARAMS>"},
+        {"instruction before a child", R"(<PARAMS><?x?>a<PARAM id="size" value="1"/></PARAMS>)"},
+        {"instruction after a child", R"(<PARAMS><PARAM id="size" value="1"/><?x?>a</PARAMS>)"},
+        {"instruction inside a child",
+         R"(<PARAMS><EXTRA><?x?>a</EXTRA><PARAM id="size" value="1"/></PARAMS>)"},
+        {"instruction between entities", "<PARAMS>&amp;<?x?>&lt;</PARAMS>"},
+        {"instruction between comments", "<PARAMS><!--c--><?x?><!--d-->a</PARAMS>"},
+        {"instruction between spaces", "<PARAMS> <?x?> a</PARAMS>"},
+        {"instruction after the root", "<PARAMS/><?x?>a"},
+        {"instruction inside a tag", R"(<PARAMS <?x "?>><PARAM id="size" value="1"/>"></PARAMS>)"},
+        {"comment inside a tag", R"(<PARAMS <!-- " -->><PARAM id="size" value="1"/>"></PARAMS>)"},
+        // The reader ends an element at a character it does not expect in its tag and reads the rest
+        // of the tag as text: here an instruction the quotes seemed to hold.
+        {"stray character in a tag", R"(<PARAMS><P@RAM id="size" value="<?x?>" value="1"/></PARAMS>)"},
+        {"unquoted value", R"(<PARAMS><PARAM id=size value="<?x?>" a="1"/></PARAMS>)"},
+        {"attribute without a value", R"(<PARAMS><PARAM id value="<?x?>" a="1"/></PARAMS>)"},
+        {"entity without its semicolon",
+         "<PARAMS>" + juce::String::repeatedString("&", 1 << 20) + "</PARAMS>"},
+        {"entity in a value without its semicolon",
+         "<PARAMS x=\"" + juce::String::repeatedString("&a", 1 << 19) + "\"/>"},
+        {"entity name across a quote", hiddenNesting(R"(<a b="&"></a>;">)")},
+        {"character reference across a quote", hiddenNesting(R"(<a b="&#x"></a>">)")},
+        {"character reference beyond Unicode", R"(<PARAMS presetName="&#4294967295;"/>)"},
+    };
+}
+
 // Without JUCE's sync to disk on every write: thousands of variants go through one file.
 void writeQuickly(const juce::File& file, const juce::MemoryBlock& bytes)
 {
@@ -190,6 +228,30 @@ TEST(UntrustedInput, DamagedPresetFilesAreAppliedOrIgnored)
     {
         variant.replaceWithText(document);
         checker.check([&] { return checker.processor.loadUserPreset(variant); }, false);
+    }
+}
+
+TEST(UntrustedInput, HostileDocumentsChangeNothingAsStateOrPreset)
+{
+    Checker checker;
+    const auto variant = checker.presets.folder.getChildFile("Hostile.vxpreset");
+    ASSERT_TRUE(variant.create());
+
+    for (const auto& [name, document] : hostileDocuments())
+    {
+        SCOPED_TRACE(name);
+        const auto blob = stateBlobOf(document);
+        checker.check(
+            [&]
+            {
+                checker.processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+                pumpMessages();
+                return false;
+            },
+            true);
+
+        ASSERT_TRUE(variant.replaceWithText(document));
+        checker.check([&] { return checker.processor.loadUserPreset(variant); }, true);
     }
 }
 

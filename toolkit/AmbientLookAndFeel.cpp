@@ -3,10 +3,34 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/Palette.h"
 
+#include <cmath>
+
 namespace ambient
 {
 namespace
 {
+// Tooltip geometry in design units.
+constexpr float tooltipFontHeight = 12.0f;
+constexpr float tooltipMaxTextWidth = 240.0f;
+constexpr float tooltipPaddingX = 7.0f;
+constexpr float tooltipPaddingY = 4.0f;
+constexpr float tooltipCorner = 3.0f;
+// Beside the pointer, towards the middle of the editor so it never hides behind an edge.
+constexpr float tooltipOffsetRight = 16.0f;
+constexpr float tooltipOffsetLeft = 8.0f;
+constexpr float tooltipOffsetY = 6.0f;
+
+juce::TextLayout tooltipLayout(const juce::String& text, juce::Colour colour, float scale)
+{
+    juce::AttributedString attributed;
+    attributed.setJustification(juce::Justification::centred);
+    attributed.append(text, vx::uiFont(tooltipFontHeight * scale), colour);
+
+    juce::TextLayout layout;
+    layout.createLayoutWithBalancedLineLengths(attributed, tooltipMaxTextWidth * scale);
+    return layout;
+}
+
 bool isRotary(juce::Slider::SliderStyle style)
 {
     using Style = juce::Slider::SliderStyle;
@@ -54,6 +78,36 @@ juce::Font LookAndFeel::getLabelFont(juce::Label& label)
     if (auto* slider = dynamic_cast<juce::Slider*>(label.getParentComponent()); slider != nullptr && h > 0.0f)
         return vx::uiFont(juce::jlimit(9.0f, 40.0f, h * (isRotary(slider->getSliderStyle()) ? 0.78f : 0.5f)));
     return label.getFont();
+}
+
+juce::Rectangle<int> LookAndFeel::getTooltipBounds(const juce::String& tipText, juce::Point<int> position,
+                                                   juce::Rectangle<int> parentArea)
+{
+    const auto s = scaled ? scale : 1.0f;
+    const auto layout = tooltipLayout(tipText, juce::Colours::black, s);
+    const auto w = static_cast<int>(std::ceil(layout.getWidth() + 2.0f * tooltipPaddingX * s));
+    const auto h = static_cast<int>(std::ceil(layout.getHeight() + 2.0f * tooltipPaddingY * s));
+    const auto px = [s](float designUnits) { return juce::roundToInt(designUnits * s); };
+
+    const auto x = position.x > parentArea.getCentreX() ? position.x - w - px(tooltipOffsetLeft)
+                                                        : position.x + px(tooltipOffsetRight);
+    const auto y = position.y > parentArea.getCentreY() ? position.y - h - px(tooltipOffsetY)
+                                                        : position.y + px(tooltipOffsetY);
+    return juce::Rectangle<int>(x, y, w, h).constrainedWithin(parentArea);
+}
+
+void LookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    const auto s = scaled ? scale : 1.0f;
+    const auto bounds = juce::Rectangle<int>(width, height).toFloat();
+
+    g.setColour(findColour(juce::TooltipWindow::backgroundColourId));
+    g.fillRoundedRectangle(bounds, tooltipCorner * s);
+    g.setColour(findColour(juce::TooltipWindow::outlineColourId));
+    g.drawRoundedRectangle(bounds.reduced(0.5f), tooltipCorner * s, 1.0f);
+
+    tooltipLayout(text, findColour(juce::TooltipWindow::textColourId), s)
+        .draw(g, bounds.reduced(tooltipPaddingX * s, tooltipPaddingY * s));
 }
 
 } // namespace ambient

@@ -1,7 +1,7 @@
 #pragma once
 
-// The look an editor actually uses: the toolkit's look with fonts that follow the editor scale
-// once the editor lays itself out by design units.
+// The look an editor actually uses: the toolkit's look with fonts (and tooltips) that follow the
+// editor scale once the editor lays itself out by design units.
 
 #include "toolkit/LookAndFeel.h"
 
@@ -22,6 +22,11 @@ public:
     juce::Font getPopupMenuFont() override;
     juce::Font getComboBoxFont(juce::ComboBox& list) override;
     juce::Font getLabelFont(juce::Label& label) override;
+
+    // Tooltips in the toolkit's colours and type, at the editor's scale.
+    juce::Rectangle<int> getTooltipBounds(const juce::String& tipText, juce::Point<int> position,
+                                          juce::Rectangle<int> parentArea) override;
+    void drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height) override;
 
 private:
     float scale = 1.0f;

@@ -16,8 +16,8 @@ namespace
 constexpr const char* diceHelpText = "Randomize only this section, by the Random amount; undo restores it";
 
 // Host resizing range around the design size.
-constexpr double smallestScale = 0.6;
-constexpr double largestScale = 2.5;
+constexpr double smallestScale = BaseProcessor::smallestEditorScale;
+constexpr double largestScale = BaseProcessor::largestEditorScale;
 
 // Darkening over the backdrop: (position, alpha) from top to bottom.
 struct GradientStop
@@ -47,6 +47,9 @@ EditorBase::EditorBase(BaseProcessor& p)
     addAndMakeVisible(randomBar);
     vx::markOnDark(presetBar);
     vx::markOnDark(randomBar);
+
+    // Its rounded corners show the editor behind them.
+    tooltipWindow.setOpaque(false);
 
     helpBar.idleText = baseProcessor.getDescription();
     helpBar.repaint();
@@ -117,6 +120,11 @@ void EditorBase::paintOverChildren(juce::Graphics& g)
 void EditorBase::resized()
 {
     const float s = getScale();
+
+    // Every size after the one the editor opened at is the user's (a drag, or the host's window).
+    if (rememberSize)
+        baseProcessor.setEditorScale(s);
+
     getProperties().set(vx::keys::vxDarkTop, darkTopHeight(s));
 
     if (layoutMode)
@@ -190,7 +198,9 @@ void EditorBase::initialiseLayout(const vx::layout::Result& layout)
     if (auto* bounds = getConstrainer())
         bounds->setFixedAspectRatio(ratio > 0.0 ? ratio : 0.0);
 
-    setSize(designWidth, designHeight);
+    const auto scale = static_cast<double>(baseProcessor.getEditorScale().value_or(1.0f));
+    setSize(limit(scale, designWidth), limit(scale, designHeight));
+    rememberSize = true;
 }
 
 bool EditorBase::isInterestedInFileDrag(const juce::StringArray& files)

@@ -32,8 +32,9 @@ public:
     // The area to outline while a file drag hovers at a point; the content area when empty.
     std::function<juce::Rectangle<int>(juce::Point<int>)> dropTargetArea;
 
-    // Switches to the compact header, section dice and the layout's own size. Call once, at the end
-    // of a layout-driven editor's construction; the layout must outlive the editor.
+    // Switches to the compact header, section dice and the layout's own size (times the scale the user
+    // last chose, which every later resize updates). Call once, at the end of a layout-driven
+    // editor's construction; the layout must outlive the editor.
     void initialiseLayout(const vx::layout::Result& layout);
 
     juce::Rectangle<int> getContentArea() const;
@@ -43,9 +44,12 @@ public:
     int getDesignHeight() const { return designHeight; }
     juce::Rectangle<int> getDropHighlight() const { return dropHighlight; }
 
+    static constexpr int tooltipDelayMs = 700;
+
     PresetBar& getPresetBar() { return presetBar; }
     RandomBar& getRandomBar() { return randomBar; }
     vx::HelpBar& getHelpBar() { return helpBar; }
+    juce::TooltipWindow& getTooltipWindow() { return tooltipWindow; }
     juce::TextButton& getAdvancedButton() { return advancedButton; }
     const vx::SectionDice& getSectionDice() const { return sectionDice; }
 
@@ -70,9 +74,13 @@ protected:
     RandomBar randomBar;
     juce::TextButton advancedButton{"Advanced"};
     vx::HelpBar helpBar;
+    // One for the whole editor, inside it (a plug-in's window keeps its pop-ups inside); drawn by
+    // the editor's look. Only controls whose meaning is not written on them carry tooltips.
+    juce::TooltipWindow tooltipWindow{this, tooltipDelayMs};
     int designWidth = 800;
     int designHeight = 500;
     bool layoutMode = false;
+    bool rememberSize = false;
     juce::Rectangle<int> dropHighlight;
     vx::SectionDice sectionDice;
 

@@ -38,6 +38,9 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // The caption is painted here, around the slider, and dims with it; the slider repaints only
+    // its own bounds.
+    void enablementChanged() override { repaint(); }
 
     void mouseEnter(const juce::MouseEvent&) override { refreshCaption(); }
     void mouseExit(const juce::MouseEvent&) override { refreshCaption(); }

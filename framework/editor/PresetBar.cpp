@@ -40,6 +40,10 @@ PresetBar::PresetBar(BaseProcessor& p)
     describeControl(nextButton, "Next preset", {});
     describeControl(saveButton, "Save preset", "Save the current sound as a user preset");
 
+    // An icon says less than a word: the icon buttons name themselves when the pointer rests on them.
+    for (auto* button : {&previousButton, &nextButton, &saveButton})
+        button->setTooltip(button->getTitle());
+
     processor.addChangeListener(this);
     refresh();
 }

@@ -82,6 +82,9 @@ RandomBar::RandomBar(BaseProcessor& p)
     describeControl(undoButton, "Undo", "Go back to the previous settings");
     describeControl(redoButton, "Redo", "Go forward again");
     describeControl(randomButton, "Random", "Randomize around the current settings");
+    // An icon says less than a word: the icon buttons name themselves when the pointer rests on them.
+    for (auto* button : {&undoButton, &redoButton})
+        button->setTooltip(button->getTitle());
 
     amountSlider.setSliderStyle(juce::Slider::LinearBar);
     amountSlider.setRange(0.0, 100.0, 1.0);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -57,6 +58,14 @@ public:
     // parameters, the raw plain value for switches and choices, null for an unknown ID. Both are
     // JUCE-style atomic floats, read with relaxed loads.
     const std::atomic<float>* getEffectiveParameterValue(const char* parameterID) const;
+
+    // The editor's size as a multiple of its design size, as the user last left it; nothing until the
+    // user resizes. Stored with the host's state (not with presets or undo steps: a window size is
+    // not part of the sound). Values are clamped to the editor's resize limits. Any thread.
+    static constexpr float smallestEditorScale = 0.6f;
+    static constexpr float largestEditorScale = 2.5f;
+    std::optional<float> getEditorScale() const;
+    void setEditorScale(float scale);
 
     const juce::String& getDescription() const { return description; }
     juce::Colour getAccentColour() const { return juce::Colour(accentColour); }
@@ -130,6 +139,8 @@ private:
     std::vector<Program> programs;
     int currentProgram = 0;
     juce::String currentPresetName{"Init"};
+    // 0 while the user has not chosen a size.
+    std::atomic<float> editorScale{0.0f};
     double tailSeconds = 0.0;
     std::set<juce::String> randomExclusions;
     std::vector<juce::ValueTree> undoHistory;

@@ -6,12 +6,16 @@
 #include "framework/processor/StoredXml.h"
 
 #include <cmath>
+#include <map>
 
 namespace ambient
 {
 
 std::optional<float> state::readStoredValue(const juce::ValueTree& parameterChild)
 {
+    if (!parameterChild.hasProperty(valueProperty))
+        return std::nullopt;
+
     const auto value = static_cast<double>(parameterChild.getProperty(valueProperty));
 
     if (!std::isfinite(value))
@@ -27,6 +31,18 @@ void setParameterInGesture(juce::RangedAudioParameter& parameter, float normalis
     parameter.beginChangeGesture();
     parameter.setValueNotifyingHost(normalised);
     parameter.endChangeGesture();
+}
+
+// A stored property as a finite number; nothing for anything else ("large", "1.5x", "nan").
+std::optional<double> readNumber(const juce::var& stored)
+{
+    const auto text = stored.toString().trim();
+
+    if (!text.containsOnly("0123456789+-.eE") || !text.containsAnyOf("0123456789"))
+        return std::nullopt;
+
+    const auto value = text.getDoubleValue();
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 float normalisedFromPlain(const juce::RangedAudioParameter& parameter, float plain)
@@ -66,6 +82,9 @@ void BaseProcessor::getStateInformation(juce::MemoryBlock& destination)
         tree.setProperty(state::presetName, currentPresetName, nullptr);
     }
 
+    if (const auto scale = getEditorScale())
+        tree.setProperty(state::editorScale, *scale, nullptr);
+
     if (const auto xml = tree.createXml())
         copyXmlToBinary(*xml, destination);
 }
@@ -86,19 +105,27 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
         return;
 
     auto tree = juce::ValueTree::fromXml(*xml);
-    std::set<juce::String> storedIDs;
+    // Per ID the last child counts, as in the value-tree state.
+    std::map<juce::String, std::optional<float>> storedValues;
 
     for (auto child : tree)
     {
         if (!child.hasProperty(state::idProperty))
             continue;
 
+        const auto stored = state::readStoredValue(child);
+
         // Without its "value" the value-tree state gives the parameter its default.
-        if (!state::readStoredValue(child).has_value())
+        if (!stored.has_value())
             child.removeProperty(state::valueProperty, nullptr);
 
-        storedIDs.insert(child[state::idProperty].toString());
+        storedValues[child[state::idProperty].toString()] = stored;
     }
+
+    // Kept apart from the parameters' tree, so that no snapshot (undo step, preset file) holds it.
+    if (const auto scale = readNumber(tree.getProperty(state::editorScale)))
+        setEditorScale(static_cast<float>(*scale));
+    tree.removeProperty(state::editorScale, nullptr);
 
     if (!tree.hasProperty(state::randomAmount))
         tree.setProperty(state::randomAmount, static_cast<double>(state::defaultRandomAmount), nullptr);
@@ -110,11 +137,25 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
         currentPresetName = tree.getProperty(state::presetName, "Init").toString();
     }
 
+    // The value-tree state leaves a parameter alone when its plain value already matches, but a
+    // host may have set a switch to any normalised value (0.13 is "off" as much as 0 is), and the
+    // parameter keeps that raw value. Every parameter must read back exactly what was stored, or its
+    // default when nothing usable was, and the host hears of each one that moves.
     for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
-            if (storedIDs.count(ranged->getParameterID()) == 0 &&
-                ranged->getValue() != ranged->getDefaultValue())
-                ranged->setValueNotifyingHost(ranged->getDefaultValue());
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
+
+        if (ranged == nullptr)
+            continue;
+
+        const auto stored = storedValues.find(ranged->getParameterID());
+        const auto expected = stored != storedValues.end() && stored->second.has_value()
+                                  ? ranged->convertTo0to1(*stored->second)
+                                  : ranged->getDefaultValue();
+
+        if (ranged->getValue() != expected)
+            ranged->setValueNotifyingHost(expected);
+    }
 
     readExtraState(tree.getChildWithName(state::extraType));
     vary.read(tree.getChildWithName(state::varyType));
@@ -129,6 +170,18 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
                 processor->sendChangeMessage();
             }
         });
+}
+
+std::optional<float> BaseProcessor::getEditorScale() const
+{
+    const auto scale = editorScale.load();
+    return scale > 0.0f ? std::optional<float>(scale) : std::nullopt;
+}
+
+void BaseProcessor::setEditorScale(float scale)
+{
+    if (std::isfinite(scale))
+        editorScale = juce::jlimit(smallestEditorScale, largestEditorScale, scale);
 }
 
 void BaseProcessor::applySnapshot(const juce::ValueTree& snapshot)

@@ -17,11 +17,12 @@ inline const juce::Identifier valueProperty{"value"};
 inline const juce::Identifier randomAmount{"randomAmount"};
 inline const juce::Identifier preset{"preset"};
 inline const juce::Identifier presetName{"presetName"};
+inline const juce::Identifier editorScale{"editorScale"};
 
 constexpr float defaultRandomAmount = 0.3f;
 
-// A stored "value" as a number; nothing for a value that is not a finite number (a stored "nan"
-// would otherwise pass through every range clamp into the audio code).
+// A stored "value" as a number; nothing when there is none or it is not a finite number (a stored
+// "nan" would otherwise pass through every range clamp into the audio code).
 std::optional<float> readStoredValue(const juce::ValueTree& parameterChild);
 
 } // namespace ambient::state

@@ -1,10 +1,13 @@
 #pragma once
 
 // Host state blobs and preset files come from outside: a damaged project, a file passed around.
-// JUCE's XML reader recurses once per nesting level and expands entities from a document type
-// declaration (its own entities recursively, and files named there), so a small crafted text can
-// exhaust the stack or never finish. Our documents are two levels deep and declare no document
-// type; anything else is refused before it reaches the parser.
+// JUCE's XML reader recurses once per nesting level, expands entities from a document type
+// declaration (its own entities recursively, and files named there), loops forever on a processing
+// instruction followed by text inside an element, and scans to the end of the text for every '&'
+// that no ';' follows, so a small crafted text can exhaust the stack or never finish. Our documents
+// are a few levels deep, declare no document type and hold nothing but elements, attributes,
+// predefined entities and character references; anything the reader could not finish promptly is
+// refused before it reaches the parser.
 
 #include <juce_core/juce_core.h>
 

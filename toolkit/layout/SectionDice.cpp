@@ -70,6 +70,7 @@ void SectionDice::attach(juce::Component& newOwner, const layout::Result& newLay
         const auto text = hasCustom ? custom->second.first : helpText;
         setHelp(*button, helpName, text);
         button->setTitle(helpName);
+        button->setTooltip(helpName);
         button->setWantsKeyboardFocus(true);
         button->setDescription(text);
 

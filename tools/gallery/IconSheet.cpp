@@ -24,8 +24,8 @@ struct IconLook
 class ShownIcon : public vx::IconButton
 {
 public:
-    ShownIcon(int kind, const IconLook& iconLook)
-        : vx::IconButton(iconNames[kind], kind)
+    ShownIcon(int iconKind, const IconLook& iconLook)
+        : vx::IconButton(iconNames[iconKind], iconKind)
         , look(iconLook)
     {
         getProperties().set(vx::keys::vxIconPill, look.pill);

@@ -29,6 +29,37 @@ bool isWholeNumber(const juce::String& text)
     return text.isNotEmpty() && text.length() <= 6 && text.containsOnly("0123456789");
 }
 
+// The hosted plug-in clamps a number outside its range without a word; the user should hear of it.
+// The range is what the plug-in shows at its two ends.
+juce::String clampWarning(const juce::AudioProcessorParameter& parameter, const juce::String& given,
+                          float normalised)
+{
+    const auto lowest = parameter.getText(0.0f, 1024);
+    const auto highest = parameter.getText(1.0f, 1024);
+    const auto number = given.getDoubleValue();
+
+    if (!startsWithNumber(lowest) || !startsWithNumber(highest) ||
+        (number >= lowest.getDoubleValue() && number <= highest.getDoubleValue()))
+        return {};
+
+    return parameter.getName(1024) + ": " + given + " is outside its range " + lowest + " to " + highest +
+           "; using " + parameter.getText(normalised, 1024);
+}
+
+ParsedValue accepted(float normalised)
+{
+    ParsedValue parsed;
+    parsed.normalised = normalised;
+    return parsed;
+}
+
+ParsedValue rejected(const juce::String& why)
+{
+    ParsedValue parsed;
+    parsed.error = why;
+    return parsed;
+}
+
 juce::uint32 wrapperParameterID(const juce::String& pluginParameterID)
 {
     return static_cast<juce::uint32>(pluginParameterID.hashCode());
@@ -86,7 +117,7 @@ ParsedValue parseParameterValue(const juce::AudioProcessorParameter& parameter, 
     const auto name = parameter.getName(1024);
 
     if (wanted.isEmpty())
-        return {0.0f, "no value given for " + name};
+        return rejected("no value given for " + name);
 
     if (const auto texts = stepTexts(parameter); !texts.isEmpty())
     {
@@ -94,25 +125,27 @@ ParsedValue parseParameterValue(const juce::AudioProcessorParameter& parameter, 
 
         for (int i = 0; i < texts.size(); ++i)
             if (texts[i].trim().equalsIgnoreCase(wanted))
-                return {static_cast<float>(i) / steps, {}};
+                return accepted(static_cast<float>(i) / steps);
 
         const bool isMenu = std::none_of(texts.begin(), texts.end(), startsWithNumber);
 
         if (isMenu)
         {
             if (isWholeNumber(wanted) && wanted.getIntValue() < texts.size())
-                return {static_cast<float>(wanted.getIntValue()) / steps, {}};
+                return accepted(static_cast<float>(wanted.getIntValue()) / steps);
 
-            return {0.0f, "\"" + wanted + "\" is not a value of " + name + " (" + texts.joinIntoString(", ") +
-                              ", or their index from 0)"};
+            return rejected("\"" + wanted + "\" is not a value of " + name + " (" +
+                            texts.joinIntoString(", ") + ", or their index from 0)");
         }
     }
 
     if (!startsWithNumber(wanted))
-        return {0.0f, "\"" + wanted + "\" is not a value of " + name + " (give a number, e.g. \"" +
-                          parameter.getText(parameter.getDefaultValue(), 1024) + "\")"};
+        return rejected("\"" + wanted + "\" is not a value of " + name + " (give a number, e.g. \"" +
+                        parameter.getText(parameter.getDefaultValue(), 1024) + "\")");
 
-    return {juce::jlimit(0.0f, 1.0f, parameter.getValueForText(wanted)), {}};
+    auto parsed = accepted(juce::jlimit(0.0f, 1.0f, parameter.getValueForText(wanted)));
+    parsed.warning = clampWarning(parameter, wanted, parsed.normalised);
+    return parsed;
 }
 
 } // namespace nimbet::host

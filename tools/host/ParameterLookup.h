@@ -14,12 +14,13 @@ juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, 
 struct ParsedValue
 {
     float normalised = 0.0f;
-    juce::String error; // empty when the text was understood
+    juce::String error;   // empty when the text was understood
+    juce::String warning; // set when a number outside the parameter's range was clamped
 };
 
 // Understands the parameter's own value texts ("250 ms", "+7 st", "Snappy", "On"), plain numbers in
-// its units ("60"; out-of-range numbers are clamped by the plug-in), and for lists and switches the
-// entry's index ("1").
+// its units ("60"; out-of-range numbers are clamped by the plug-in, with a warning that names the
+// range and the value used), and for lists and switches the entry's index ("1").
 ParsedValue parseParameterValue(const juce::AudioProcessorParameter& parameter, const juce::String& text);
 
 // The texts of every step of a discrete parameter, empty for a continuous one.

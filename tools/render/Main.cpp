@@ -74,6 +74,9 @@ void applySetting(juce::AudioPluginInstance& plugin, const juce::String& name, c
     if (parsed.error.isNotEmpty())
         throw Failure{parsed.error};
 
+    if (parsed.warning.isNotEmpty())
+        warn(parsed.warning);
+
     // On the message thread a hosted JUCE plug-in takes the value at once.
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost(parsed.normalised);

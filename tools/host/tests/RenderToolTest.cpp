@@ -188,6 +188,34 @@ TEST_F(RenderTool, SettingsAndProgramAreEchoedAsThePluginShowsThem)
         EXPECT_TRUE(run.output.contains(line)) << line << "\n" << run.output;
 }
 
+TEST_F(RenderTool, NumbersOutsideTheRangeAreClampedWithAWarning)
+{
+    const struct
+    {
+        const char* setting;
+        const char* warning; // empty: no warning
+    } cases[] = {
+        {"Count=999", "Count: 999 is outside its range 1 to 64; using 64"},
+        {"Size=4000 ms", "Size: 4000 ms is outside its range 30.0 ms to 1000 ms; using 1000 ms"},
+        {"Transpose=-30", "Transpose: -30 is outside its range -24 st to +12 st; using -24 st"},
+        {"Count=64", ""},
+        {"Size=30 ms", ""},
+        {"Shape=Snappy", ""},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.setting);
+        const auto run = runTool(
+            {shortInput().getFullPathName(), "-o", "out.wav", "--tail", "0", "--set", c.setting}, folder);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        if (juce::String(c.warning).isEmpty())
+            EXPECT_FALSE(run.output.contains("outside its range")) << run.output;
+        else
+            EXPECT_TRUE(run.output.contains(juce::String("nimbet-render: ") + c.warning)) << run.output;
+    }
+}
+
 TEST_F(RenderTool, InfoDescribesWhatAHostSees)
 {
     const auto run = runTool({"--info"}, folder);
@@ -233,6 +261,7 @@ TEST_F(RenderTool, FailuresExitNonZeroWithAMessageAndWriteNothing)
         {"program index past the end", {tone, "--program", "10"}, 1, "unknown program"},
         {"unknown parameter", {tone, "--set", "Wobble=3"}, 1, "unknown parameter \"Wobble\""},
         {"value that is no value", {tone, "--set", "Shape=Bumpy"}, 1, "is not a value of Shape"},
+        {"number that is no number", {tone, "--set", "Count=lots"}, 1, "is not a value of Count"},
         {"missing bundle", {tone, "--plugin", "Nowhere.vst3"}, 1, "cannot load the plug-in"},
         {"bundle without binary", {tone, "--plugin", "Empty.vst3"}, 1, "no module for this machine"},
         {"binary that is not a library", {tone, "--plugin", "Broken.vst3"}, 1, "cannot load"},

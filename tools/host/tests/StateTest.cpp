@@ -1,5 +1,10 @@
 #include "tools/host/tests/HostedPlugin.h"
 
+#include "tools/host/ParameterLookup.h"
+
+#include <map>
+#include <vector>
+
 namespace nimbet::host::test
 {
 namespace
@@ -133,6 +138,87 @@ TEST_F(State, InitProgramFromTheHostClearsTheVaryState)
     EXPECT_EQ(after->getChildByName("VARY")->getNumAttributes(), 0);
     EXPECT_EQ(after->getStringAttribute("presetName"), "Init");
     EXPECT_EQ(plugin().getCurrentProgram(), 0);
+}
+
+// As a plug-in validator checks it: values set anywhere (switches and lists between their steps
+// too), the state stored, every value moved again, the state restored. Each value the host sees must
+// then be exactly what the state holds: from a fresh instance, the values it had; from random values,
+// their stored plain values as the plug-in itself reads them in (a stepped value's step).
+TEST_F(State, EveryHostVisibleValueComesBackExactlyAfterRestore)
+{
+    std::vector<juce::AudioProcessorParameter*> parameters;
+    // The effect's own parameters: not the wrapper's program and bypass parameters.
+    for (auto* parameter : plugin().getParameters())
+        if (parameter != &parameterNamed("Program") && parameter != plugin().getBypassParameter())
+            parameters.push_back(parameter);
+    ASSERT_EQ(parameters.size(), 22u);
+
+    const auto values = [&]
+    {
+        std::vector<float> read;
+        for (auto* parameter : parameters)
+            read.push_back(parameter->getValue());
+        return read;
+    };
+    const auto setAllRandomly = [&](juce::Random& random)
+    {
+        for (auto* parameter : parameters)
+            parameter->setValueNotifyingHost(random.nextFloat());
+    };
+    // What the stored tree says of each parameter, through the plug-in's own reading of its plain value.
+    const auto heldBy = [&](const juce::MemoryBlock& state)
+    {
+        std::map<juce::AudioProcessorParameter*, float> held;
+        const auto tree = pluginTreeOf(state);
+        for (const auto* child : tree->getChildWithTagNameIterator("PARAM"))
+        {
+            auto* parameter = findParameter(plugin(), child->getStringAttribute("id"));
+            const auto plain = child->getStringAttribute("value");
+            if (parameter == nullptr)
+                continue;
+            if (const auto steps = parameter->getNumSteps(); parameter->isDiscrete() && steps > 1)
+                held[parameter] = static_cast<float>(plain.getIntValue()) / static_cast<float>(steps - 1);
+            else
+                held[parameter] = parameter->getValueForText(plain);
+        }
+        return held;
+    };
+
+    for (const auto seed : {3, 17, 99, 1234})
+    {
+        juce::Random random(seed);
+
+        for (const auto startRandomly : {false, true})
+        {
+            SCOPED_TRACE("seed " + juce::String(seed) + (startRandomly ? ", random start" : ", fresh start"));
+            if (startRandomly)
+                setAllRandomly(random);
+
+            const auto before = values();
+            const auto stored = stateOf(plugin());
+            const auto held = heldBy(stored);
+            ASSERT_EQ(held.size(), parameters.size());
+
+            setAllRandomly(random);
+            plugin().setStateInformation(stored.getData(), static_cast<int>(stored.getSize()));
+
+            const auto restored = values();
+            for (size_t i = 0; i < parameters.size(); ++i)
+            {
+                SCOPED_TRACE(parameters[i]->getName(64));
+                const auto expected = held.at(parameters[i]);
+                if (parameters[i]->isDiscrete())
+                    EXPECT_EQ(restored[i], expected);
+                else
+                    EXPECT_NEAR(restored[i], expected, 1e-6f);
+
+                if (!startRandomly)
+                {
+                    EXPECT_NEAR(restored[i], before[i], 1e-6f);
+                }
+            }
+        }
+    }
 }
 
 } // namespace nimbet::host::test

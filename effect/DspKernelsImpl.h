@@ -1,0 +1,480 @@
+// The vectorised inner loops, written once with the compiler's generic vector types and compiled once
+// per instruction set (DspKernelsBaseline.cpp, DspKernelsAvx2.cpp), each in a namespace of its own.
+//
+// Voices: a voice's read position, age and fade advance linearly within a run, so eight samples of one
+// voice are computed side by side: window lookup, attack, read position (exactly p0 + j·rate, which is
+// what the per-sample additions give as long as they round nothing), interpolated stereo read and the
+// two bus products. Each lane does the scalar loop's operations in its order, and the bus keeps summing
+// voices in voice order per sample, so the output has the scalar loop's bits. Reads are four-float loads
+// (both channels of two neighbouring frames; the buffers carry a guard copy of their first frame so no
+// load needs a wrap test) turned into lanes by a 4 × 4 transpose; at the original pitch the frames are
+// consecutive and come with plain loads.
+//
+// Void: the eight lines are the eight lanes of one pass per sample: the modulation sines, read
+// positions, interpolated reads, damping and the new line inputs. The Householder sum and the two wet
+// sums stay sequential in line order, as before. The lines are stored interleaved, so a sample's eight
+// writes are one store. The sines come from a double-precision polynomial
+// rounded to single precision, where a library call per line per sample used to cost more than the
+// rest of the network; the few lanes whose rounding the library might decide differently still ask it,
+// because the read positions are fine enough that a step in a sine moves the sound measurably.
+//
+// No function here is shared with another translation unit: everything is static, so the linker can
+// never hand baseline code a helper compiled for AVX2.
+#include "DspKernels.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#ifndef NIMBET_KERNEL_NAMESPACE
+#error "define NIMBET_KERNEL_NAMESPACE before including DspKernelsImpl.h"
+#endif
+
+namespace diriz_azurova::NIMBET_KERNEL_NAMESPACE
+{
+
+namespace
+{
+typedef float f8 __attribute__((vector_size(32)));
+typedef float f4 __attribute__((vector_size(16)));
+typedef double d4 __attribute__((vector_size(32)));
+typedef int32_t i8 __attribute__((vector_size(32)));
+typedef int32_t i4 __attribute__((vector_size(16)));
+typedef int64_t l4 __attribute__((vector_size(32)));
+
+constexpr int lanes = 8;
+constexpr int maxVoidRun = 64;
+constexpr int maxVoiceRun = 64;
+
+inline f8 splat(float x)
+{
+    return f8{x, x, x, x, x, x, x, x};
+}
+inline i8 splat(int32_t x)
+{
+    return i8{x, x, x, x, x, x, x, x};
+}
+inline d4 splat(double x)
+{
+    return d4{x, x, x, x};
+}
+
+inline f8 load8(const float* p)
+{
+    f8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline f4 load4(const float* p)
+{
+    f4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store8(float* p, f8 v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Lane-wise a where the mask is set, else b; masks come from comparisons (all ones or all zeros).
+inline f8 select(i8 mask, f8 a, f8 b)
+{
+    return (f8)((mask & (i8)a) | (~mask & (i8)b));
+}
+
+// std::min, std::max and std::clamp lane by lane, NaN handling included.
+inline f8 minOf(f8 a, f8 b)
+{
+    return select(b < a, b, a);
+}
+inline f8 maxOf(f8 a, f8 b)
+{
+    return select(a < b, b, a);
+}
+inline f8 clampTo(f8 v, f8 lo, f8 hi)
+{
+    return select(v < lo, lo, select(hi < v, hi, v));
+}
+inline f8 absOf(f8 v)
+{
+    return (f8)((i8)v & splat(0x7fffffff));
+}
+
+inline f4 lowHalf(f8 v)
+{
+    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+inline f4 highHalf(f8 v)
+{
+    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+inline i4 lowHalf(i8 v)
+{
+    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+inline i4 highHalf(i8 v)
+{
+    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+inline f8 joined(f4 lo, f4 hi)
+{
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+inline i8 joined(i4 lo, i4 hi)
+{
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// Four rows of four floats in, their first two columns out (row k becomes lane k).
+inline void firstTwoColumns(f4 r0, f4 r1, f4 r2, f4 r3, f4& c0, f4& c1)
+{
+    const f4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5); // r0[0] r1[0] r0[1] r1[1]
+    const f4 t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    c0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    c1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+}
+
+// Four rows of four floats in, all four columns out.
+inline void transpose(f4 r0, f4 r1, f4 r2, f4 r3, f4& c0, f4& c1, f4& c2, f4& c3)
+{
+    const f4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const f4 t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const f4 t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const f4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    c0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    c1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    c2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    c3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
+}
+
+// Loads four floats at base + offset[k] for each lane k and returns their first two columns: the value
+// at each offset and the one after it.
+inline void loadPairs(const float* base, i8 offsets, f8& first, f8& second)
+{
+    // Through memory: eight scalar loads are cheaper than eight lane extractions.
+    alignas(32) int32_t offset[lanes];
+    std::memcpy(offset, &offsets, sizeof offset);
+    f4 a0, b0, a1, b1;
+    firstTwoColumns(load4(base + offset[0]), load4(base + offset[1]), load4(base + offset[2]),
+                    load4(base + offset[3]), a0, b0);
+    firstTwoColumns(load4(base + offset[4]), load4(base + offset[5]), load4(base + offset[6]),
+                    load4(base + offset[7]), a1, b1);
+    first = joined(a0, a1);
+    second = joined(b0, b1);
+}
+
+// Adding and removing 1.5 · 2^52 rounds a double of magnitude below 2^51 to the nearest integer, which
+// then sits in the low bits of the sum.
+constexpr double roundingMagic = 6755399441055744.0;
+
+// floor() of each lane, exact.
+inline d4 floorOf(d4 p)
+{
+    const d4 r = (p + splat(roundingMagic)) - splat(roundingMagic);
+    return r - (d4)((l4)(r > p) & (l4)splat(1.0));
+}
+
+inline int64_t floorToInt64(double p)
+{
+    const auto t = static_cast<int64_t>(p);
+    return static_cast<double>(t) > p ? t - 1 : t;
+}
+
+// sin(x) for |x| up to a few thousand: x = qπ + r with |r| ≤ π/2 (π in two parts so that qπ is exact),
+// then the Taylor series to r^17, whose truncation error there is below 1e-13.
+inline d4 sineOf(d4 x)
+{
+    constexpr double piHigh = 3.1415926534682512;    // π to 33 bits
+    constexpr double piLow = 1.2154201013012384e-10; // the rest of π
+    constexpr double inversePi = 0.3183098861837907;
+    const d4 shifted = x * splat(inversePi) + splat(roundingMagic);
+    const l4 quotientBits = (l4)shifted;
+    const d4 q = shifted - splat(roundingMagic);
+    const d4 r = (x - q * splat(piHigh)) - q * splat(piLow);
+    const d4 r2 = r * r;
+    d4 poly = splat(1.0 / 355687428096000.0);
+    poly = splat(-1.0 / 1307674368000.0) + r2 * poly;
+    poly = splat(1.0 / 6227020800.0) + r2 * poly;
+    poly = splat(-1.0 / 39916800.0) + r2 * poly;
+    poly = splat(1.0 / 362880.0) + r2 * poly;
+    poly = splat(-1.0 / 5040.0) + r2 * poly;
+    poly = splat(1.0 / 120.0) + r2 * poly;
+    poly = splat(-1.0 / 6.0) + r2 * poly;
+    const d4 s = r + (r * r2) * poly;
+    // sin(qπ + r) = (−1)^q sin(r): the parity of q goes into the sign bit.
+    return (d4)((l4)s ^ (quotientBits << 63));
+}
+
+// sin() of eight single-precision phases, rounded to single precision: the correctly rounded sine. The
+// C library's sinf (good to 0.5625 of a step) rounds the same way unless the value lies within 1/16 of
+// a step of the midpoint between two floats; those lanes, about one in eight, are marked in
+// askLibrary, and the caller takes sinf's value for them, so the sound keeps the bits it had.
+inline f8 sineOf(f8 x, i8& askLibrary)
+{
+    const d4 lo = sineOf(__builtin_convertvector(lowHalf(x), d4));
+    const d4 hi = sineOf(__builtin_convertvector(highHalf(x), d4));
+    const f8 rounded = joined(__builtin_convertvector(lo, f4), __builtin_convertvector(hi, f4));
+
+    // The size of a step at each result, from its exponent; zeros, subnormals and exact powers of two
+    // (whose lower neighbour is half a step away) always go to sinf.
+    const i8 bits = (i8)rounded;
+    const i8 exponent = (bits >> 23) & splat(0xff);
+    const i8 awkward = (exponent < splat(24)) | ((bits & splat(0x7fffff)) == splat(0));
+    const f8 step = (f8)((exponent - splat(23)) << 23);
+    const d4 stepLo = __builtin_convertvector(lowHalf(step), d4);
+    const d4 stepHi = __builtin_convertvector(highHalf(step), d4);
+    const d4 offLo = lo - __builtin_convertvector(lowHalf(rounded), d4);
+    const d4 offHi = hi - __builtin_convertvector(highHalf(rounded), d4);
+    // |off| lies in [0, step / 2]; near the midpoint when it is above 7/16 of a step.
+    const d4 limit = splat(0.4375);
+    const l4 nearLo = (offLo > limit * stepLo) | (-offLo > limit * stepLo);
+    const l4 nearHi = (offHi > limit * stepHi) | (-offHi > limit * stepHi);
+    askLibrary = joined(__builtin_convertvector(nearLo, i4), __builtin_convertvector(nearHi, i4)) | awkward;
+    return rounded;
+}
+
+float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
+{
+    const i8 laneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+    const f8 zero = splat(0.0f);
+    const f8 one = splat(1.0f);
+    const f8 windowScale = splat(1024.0f);
+    const i8 lastWindowIndex = splat(1023);
+    const f8 inverseLength = splat(v.inverseLength);
+    const f8 attackRate = splat(v.attackRate);
+    const f8 windowGain = splat(v.windowGain);
+    const f8 leftGain = splat(v.leftGain);
+    const f8 rightGain = splat(v.rightGain);
+    const i8 frameMask = splat(v.mask);
+    const d4 rate = splat(v.rate);
+    const d4 start = splat(v.position);
+
+    // Frame indices are taken relative to the run's first frame, in 32 bits: the positions of a run lie
+    // within a few thousand frames of it, and their difference from it is an exact small integer.
+    const int64_t first = floorToInt64(v.position);
+    const d4 firstFrame = splat(static_cast<double>(first));
+    const i8 firstMasked = splat(static_cast<int32_t>(first & v.mask));
+
+    // At a rate of exactly 1, position j is p0 + j, exactly so while the run stays within one binade
+    // (the additions then round nothing), which makes every fraction that of p0 and the frames
+    // consecutive; taken only where the frames do not wrap round the buffer either.
+    const int32_t startFrame = static_cast<int32_t>(first & v.mask);
+    const int64_t last = first + maxVoiceRun + lanes;
+    const bool straight =
+        v.rate == 1.0 && first > 0 &&
+        __builtin_clzll(static_cast<uint64_t>(first)) == __builtin_clzll(static_cast<uint64_t>(last)) &&
+        startFrame + maxVoiceRun + lanes + 1 <= v.mask;
+    const f8 straightFrac = splat(static_cast<float>(v.position - static_cast<double>(first)));
+
+    f8 peak = zero;
+    for (int j0 = 0; j0 < n; j0 += lanes)
+    {
+        const i8 j = laneIndex + splat(j0);
+        const i8 live = j < splat(n);
+
+        // Window: table lookup with linear interpolation at age / length.
+        const f8 age = __builtin_convertvector(splat(v.age) + j, f8);
+        const f8 x = clampTo(age * inverseLength, zero, one) * windowScale;
+        i8 index = __builtin_convertvector(x, i8);
+        index = (i8)select(lastWindowIndex < index, (f8)lastWindowIndex, (f8)index);
+        f8 w0, w1;
+#if defined(__AVX2__) && !defined(__clang__)
+        // The indices rise with age; in all but the shortest grains the eight lie within eight entries,
+        // which two loads and two permutes bring into the lanes.
+        const int32_t firstIndex = index[0];
+        if (index[lanes - 1] - firstIndex < lanes)
+        {
+            const i8 step = index - splat(firstIndex);
+            const f8 low = load8(v.window + firstIndex);
+            const f8 high = load8(v.window + firstIndex + lanes);
+            w0 = __builtin_shuffle(low, step);
+            w1 = __builtin_shuffle(low, high, step + splat(1));
+        }
+        else
+#endif
+            loadPairs(v.window, index, w0, w1);
+        f8 w = w0 + (w1 - w0) * (x - __builtin_convertvector(index, f8));
+        if (v.attackRate != 0.0f)
+            w = w * minOf(age * attackRate, one);
+        f8 e = w * windowGain;
+        if (v.fade != nullptr)
+            e = e * load8(v.fade + j0);
+        e = select(live, e, zero);
+
+        f8 frac, left0, right0, left1, right1;
+        if (straight)
+        {
+            // At the original pitch the run reads consecutive frames at one fraction: two plain loads
+            // per pair of frames, split into channels.
+            frac = straightFrac;
+            const float* f = v.frames + 2 * (startFrame + j0);
+            const f8 a = load8(f);
+            const f8 b = load8(f + lanes);
+            const f8 c = load8(f + 2);
+            const f8 d = load8(f + 2 + lanes);
+            left0 = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+            right0 = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+            left1 = __builtin_shufflevector(c, d, 0, 2, 4, 6, 8, 10, 12, 14);
+            right1 = __builtin_shufflevector(c, d, 1, 3, 5, 7, 9, 11, 13, 15);
+            __builtin_prefetch(f + 2 * v.prefetchFrames);
+        }
+        else
+        {
+            // Read positions, four doubles at a time.
+            const d4 jLow = __builtin_convertvector(lowHalf(j), d4);
+            const d4 jHigh = __builtin_convertvector(highHalf(j), d4);
+            const d4 pLow = start + jLow * rate;
+            const d4 pHigh = start + jHigh * rate;
+            const d4 wholeLow = floorOf(pLow);
+            const d4 wholeHigh = floorOf(pHigh);
+            frac = joined(__builtin_convertvector(pLow - wholeLow, f4),
+                          __builtin_convertvector(pHigh - wholeHigh, f4));
+            const i8 relative = joined(__builtin_convertvector(wholeLow - firstFrame, i4),
+                                       __builtin_convertvector(wholeHigh - firstFrame, i4));
+            const i8 frame = (firstMasked + relative) & frameMask;
+            alignas(32) int32_t frameOffset[lanes];
+            const i8 offsets = frame * splat(2);
+            std::memcpy(frameOffset, &offsets, sizeof frameOffset);
+
+            // Up to 64 voices stream through a buffer far larger than the caches; fetching each one's
+            // audio a few lines ahead hides most of the misses.
+            const int32_t wrap = 2 * v.mask + 1;
+            __builtin_prefetch(v.frames + ((frameOffset[0] + 2 * v.prefetchFrames) & wrap));
+            __builtin_prefetch(v.frames + ((frameOffset[lanes - 1] + 2 * v.prefetchFrames) & wrap));
+
+            // Each load brings left and right of the frame and of the next one.
+            f4 l0a, r0a, l1a, r1a, l0b, r0b, l1b, r1b;
+            transpose(load4(v.frames + frameOffset[0]), load4(v.frames + frameOffset[1]),
+                      load4(v.frames + frameOffset[2]), load4(v.frames + frameOffset[3]), l0a, r0a, l1a, r1a);
+            transpose(load4(v.frames + frameOffset[4]), load4(v.frames + frameOffset[5]),
+                      load4(v.frames + frameOffset[6]), load4(v.frames + frameOffset[7]), l0b, r0b, l1b, r1b);
+            left0 = joined(l0a, l0b);
+            right0 = joined(r0a, r0b);
+            left1 = joined(l1a, l1b);
+            right1 = joined(r1a, r1b);
+        }
+        const f8 sampleLeft = left0 + (left1 - left0) * frac;
+        const f8 sampleRight = right0 + (right1 - right0) * frac;
+
+        const f8 level = absOf(sampleLeft + sampleRight) * splat(0.5f) * e;
+        peak = select(level > peak, level, peak);
+
+        store8(busLeft + j0, load8(busLeft + j0) + sampleLeft * e * leftGain);
+        store8(busRight + j0, load8(busRight + j0) + sampleRight * e * rightGain);
+    }
+
+    float largest = 0.0f;
+    for (int k = 0; k < lanes; ++k)
+        if (peak[k] > largest)
+            largest = peak[k];
+    return largest;
+}
+
+void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight, float* wetLeft,
+                    float* wetRight, int n)
+{
+    constexpr float twoPi = 6.28318530717958647692f;
+
+    // The sines of the whole run first: they depend on the phases alone, and the few library calls
+    // stay out of the network's loop.
+    alignas(32) float sines[maxVoidRun * lanes];
+    alignas(32) float phases[maxVoidRun * lanes];
+    alignas(32) int32_t askLibrary[maxVoidRun * lanes];
+    const f8 phaseStep = load8(net.phaseStep);
+    f8 phase = load8(net.phase);
+    for (int s = 0; s < n; ++s)
+    {
+        i8 ask;
+        store8(phases + s * lanes, phase);
+        store8(sines + s * lanes, sineOf(phase, ask));
+        std::memcpy(askLibrary + s * lanes, &ask, sizeof ask);
+        phase = phase + phaseStep;
+        phase = select(phase > splat(twoPi), phase - splat(twoPi), phase);
+    }
+    store8(net.phase, phase);
+    // The lanes to ask are gathered without a branch per lane: which ones they are is a coin toss
+    // the branch predictor would lose.
+    int32_t asked[maxVoidRun * lanes];
+    int count = 0;
+    for (int k = 0; k < n * lanes; ++k)
+    {
+        asked[count] = k;
+        count += askLibrary[k] != 0 ? 1 : 0;
+    }
+    for (int a = 0; a < count; ++a)
+        sines[asked[a]] = sinf(phases[asked[a]]);
+
+    const f8 length = load8(net.length);
+    const f8 gain = load8(net.gain);
+    const f8 depth = splat(net.depth);
+    const f8 damping = splat(net.damping);
+    const i8 mask = splat(net.mask);
+    const i8 lineIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+    f8 damp = load8(net.dampState);
+    int32_t w = net.writeIndex;
+    float* const lines = net.lines;
+
+    for (int s = 0; s < n; ++s)
+    {
+        // Each line's read position swings with its own sine.
+        const f8 position =
+            splat(static_cast<float>(w - 1)) - (length + (load8(sines + s * lanes) + splat(1.0f)) * depth);
+
+        // floor without a library call: truncate, then step down where that rounded up.
+        i8 whole = __builtin_convertvector(position, i8);
+        whole = whole + (__builtin_convertvector(whole, f8) > position);
+        const f8 frac = position - __builtin_convertvector(whole, f8);
+        alignas(32) int32_t at[lanes];
+        const i8 offsets = ((whole & mask) << 3) + lineIndex;
+        std::memcpy(at, &offsets, sizeof at);
+        const f8 a = {lines[at[0]], lines[at[1]], lines[at[2]], lines[at[3]],
+                      lines[at[4]], lines[at[5]], lines[at[6]], lines[at[7]]};
+        const f8 b = {lines[at[0] + lanes], lines[at[1] + lanes], lines[at[2] + lanes], lines[at[3] + lanes],
+                      lines[at[4] + lanes], lines[at[5] + lanes], lines[at[6] + lanes], lines[at[7] + lanes]};
+        const f8 read = a + (b - a) * frac;
+
+        damp = damp + (read - damp) * damping;
+        alignas(32) float out[lanes];
+        store8(out, damp * gain);
+
+        // Householder reflection: every line gets its own output less a quarter of the sum of all.
+        const float sum = out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
+        const float m = 0.25f * sum;
+        const float feedLeft = 0.4f * inLeft[s];
+        const float feedRight = 0.4f * inRight[s];
+        const f8 feed = {feedLeft, feedRight, feedLeft, feedRight, feedLeft, feedRight, feedLeft, feedRight};
+        const f8 next = (load8(out) - splat(m)) + feed;
+        store8(lines + w * lanes, next);
+        if (w == 0)
+            store8(lines + (net.mask + 1) * lanes, next);
+
+        wetLeft[s] = 0.6f * (out[0] + out[2] - out[4] + out[6]);
+        wetRight[s] = 0.6f * (out[1] - out[3] + out[5] + out[7]);
+        w = (w + 1) & net.mask;
+    }
+
+    store8(net.dampState, damp);
+    net.writeIndex = w;
+}
+void readDelayRun(const float* buffer, int32_t mask, int32_t writeIndex, float delay, float* out, int n)
+{
+    const i8 laneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+    const i8 masks = splat(mask);
+    for (int i0 = 0; i0 < n; i0 += lanes)
+    {
+        const i8 written = (splat(writeIndex + i0 + 1) + laneIndex) & masks;
+        const f8 position = __builtin_convertvector(written - splat(1), f8) - splat(delay);
+        i8 whole = __builtin_convertvector(position, i8);
+        whole = whole + (__builtin_convertvector(whole, f8) > position);
+        const f8 frac = position - __builtin_convertvector(whole, f8);
+        f8 a, b;
+        loadPairs(buffer, whole & masks, a, b);
+        store8(out + i0, a + (b - a) * frac);
+    }
+}
+} // namespace
+
+extern const DspKernels kernels;
+const DspKernels kernels{NIMBET_KERNEL_NAME, renderVoiceRun, runVoidNetwork, readDelayRun};
+
+} // namespace diriz_azurova::NIMBET_KERNEL_NAMESPACE
