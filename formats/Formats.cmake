@@ -54,8 +54,3 @@ add_custom_target(nimbet-install-for-user ${install_for_user_in_all}
         -P ${CMAKE_CURRENT_LIST_DIR}/install/InstallForUser.cmake
     VERBATIM)
 add_dependencies(nimbet-install-for-user TessivalNimbet_VST3 TessivalNimbet_LV2 TessivalNimbet_Standalone)
-
-if(NIMBET_BUILD_TESTS)
-    enable_testing()
-    add_subdirectory(formats/tests)
-endif()

@@ -6,6 +6,9 @@
 #   offers the list would then send "Sloped" as 1, which the plug-in reads as "Snappy". Step k of a
 #   list or switch is the plain value k, as their ranges run from 0 to the number of steps minus
 #   one; a scale point on any other range stops the build, as it would need more than this.
+# - Units. The helper writes none; each parameter with a unit in the editor gets the LV2 unit that
+#   says the same, so that hosts show "ms", "%", "dB" and "st" beside the value. Grains per second
+#   has no LV2 unit of its own (Hz would read as a frequency) and is described in place.
 # - The maker's homepage and mail address are written as empty links (<>) when the build names
 #   none; they would point hosts at the Turtle file itself, so they are left out.
 # - The UI's lists name ui:noUserResize as extension data and opts:interface as a feature; neither is
@@ -17,6 +20,31 @@
 # among them, read lists and switches from it), and the plug-in's doap:maintainer and doap:release
 # (doap defines them for a doap:Project; declaring the plug-in one would make hosts file it under
 # that class instead of as a plug-in).
+
+cmake_policy(SET CMP0054 NEW)
+
+# Parameter ID and the unit it is shown in, as in the effect's parameter table.
+set(units
+    size units:ms spray units:pc spread units:pc transpose units:semitone12TET pitchRand units:pc
+    feedback units:pc voidSize units:pc voidMix units:pc mix units:pc output units:db
+    density perSecond revChance units:pc sizeJitter units:pc voidTone units:pc)
+set(per_second_unit "[\n\t\ta units:Unit ;\n\t\trdfs:label \"grains per second\" ;\n\t\tunits:symbol \"/s\" ;\n\t\tunits:render \"%f /s\"\n\t]")
+
+function(add_unit block out)
+    set(result "${block}")
+    if(block MATCHES "^plug:([A-Za-z]+)\n\ta lv2:Parameter ;\n")
+        list(FIND units "${CMAKE_MATCH_1}" at)
+        if(NOT at EQUAL -1)
+            math(EXPR at "${at} + 1")
+            list(GET units ${at} unit)
+            if(unit STREQUAL "perSecond")
+                set(unit "${per_second_unit}")
+            endif()
+            string(REPLACE "\ta lv2:Parameter ;\n" "\ta lv2:Parameter ;\n\tunits:unit ${unit} ;\n" result "${block}")
+        endif()
+    endif()
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
 
 # Parameters are written one block per parameter, blocks separated by an empty line. Turtle is full
 # of semicolons, so the text is walked with string(FIND) rather than split into a CMake list.
@@ -77,6 +105,7 @@ while(NOT rest STREQUAL "")
     endif()
 
     rewrite_block("${block}" block)
+    add_unit("${block}" block)
     string(APPEND rewritten "${block}${separator}")
 endwhile()
 

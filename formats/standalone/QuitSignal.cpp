@@ -32,15 +32,17 @@ void quitOnTerminationSignal(std::function<void()> onQuitRequest)
     for (const int end : signalPipe)
         fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
 
-    juce::LinuxEventLoop::registerFdCallback(signalPipe[0], [request = std::move(onQuitRequest)](int fd) {
-        char drained[16];
+    juce::LinuxEventLoop::registerFdCallback(signalPipe[0],
+                                             [request = std::move(onQuitRequest)](int fd)
+                                             {
+                                                 char drained[16];
 
-        while (read(fd, drained, sizeof(drained)) > 0)
-        {
-        }
+                                                 while (read(fd, drained, sizeof(drained)) > 0)
+                                                 {
+                                                 }
 
-        request();
-    });
+                                                 request();
+                                             });
 
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;

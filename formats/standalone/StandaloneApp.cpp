@@ -29,9 +29,8 @@ public:
 
     void initialise(const juce::String&) override
     {
-        const auto report = [name = getApplicationName()](const juce::String& message) {
-            std::cerr << name << ": " << message << std::endl;
-        };
+        const auto report = [name = getApplicationName()](const juce::String& message)
+        { std::cerr << name << ": " << message << std::endl; };
 
         settings = openSettings(settingsOptions(getApplicationName()), report);
         dropUnreadablePluginState(*settings, report);
@@ -39,8 +38,8 @@ public:
         // JUCE's holder mutes the input unless the settings say the user unmuted it.
         const auto background =
             juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
-        window = std::make_unique<juce::StandaloneFilterWindow>(getApplicationName(), background, settings.get(),
-                                                                false);
+        window = std::make_unique<juce::StandaloneFilterWindow>(getApplicationName(), background,
+                                                                settings.get(), false);
 
         reportAudioDevice(*settings, window->getDeviceManager(), report);
         window->setVisible(true);
@@ -62,10 +61,12 @@ public:
     {
         // An open dialog (audio settings, file chooser) is closed first; the quit is then retried.
         if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
-            juce::Timer::callAfterDelay(100, [] {
-                if (auto* app = JUCEApplicationBase::getInstance())
-                    app->systemRequestedQuit();
-            });
+            juce::Timer::callAfterDelay(100,
+                                        []
+                                        {
+                                            if (auto* app = JUCEApplicationBase::getInstance())
+                                                app->systemRequestedQuit();
+                                        });
         else
             quit();
     }

@@ -57,8 +57,8 @@ void dropUnreadablePluginState(juce::PropertiesFile& settings, const Report& rep
 
     juce::MemoryBlock state;
     const bool decoded = state.fromBase64Encoding(text) && state.getSize() > 0;
-    const auto tree = decoded ? juce::AudioProcessor::getXmlFromBinary(state.getData(), (int)state.getSize())
-                              : nullptr;
+    const auto tree =
+        decoded ? juce::AudioProcessor::getXmlFromBinary(state.getData(), (int)state.getSize()) : nullptr;
 
     if (tree != nullptr && tree->getTagName().equalsIgnoreCase(pluginStateTag))
         return;

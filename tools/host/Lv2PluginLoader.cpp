@@ -127,11 +127,11 @@ LoadedPlugin loadLv2Plugin(const juce::File& bundle, double sampleRate, int bloc
     if (result.instance == nullptr)
     {
         const auto complaint = dynamicLoaderComplaint(contents.binary);
-        result.error = "the plug-in <" + contents.pluginUri + "> could not be created" +
-                       (complaint.isNotEmpty() ? ": cannot load " + contents.binary.getFullPathName() + ": " +
-                                                     complaint
-                        : error.isNotEmpty() ? ": " + error
-                                             : juce::String());
+        result.error =
+            "the plug-in <" + contents.pluginUri + "> could not be created" +
+            (complaint.isNotEmpty() ? ": cannot load " + contents.binary.getFullPathName() + ": " + complaint
+             : error.isNotEmpty()   ? ": " + error
+                                    : juce::String());
         return result;
     }
 

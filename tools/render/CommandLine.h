@@ -34,7 +34,8 @@ struct ParsedCommandLine
 
 // defaultPlugin is the VST3 bundle loaded without --plugin; defaultLv2Plugin the one --format lv2 loads.
 ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juce::File& defaultPlugin,
-                                   const juce::File& workingDirectory, const juce::File& defaultLv2Plugin = {});
+                                   const juce::File& workingDirectory,
+                                   const juce::File& defaultLv2Plugin = {});
 
 juce::String usageText();
 

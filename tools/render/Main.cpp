@@ -185,9 +185,9 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         arguments.add(juce::String::fromUTF8(argv[i]));
 
-    const auto parsed = parseCommandLine(arguments, juce::File(NIMBET_DEFAULT_PLUGIN),
-                                         juce::File::getCurrentWorkingDirectory(),
-                                         juce::File(NIMBET_DEFAULT_LV2_PLUGIN));
+    const auto parsed =
+        parseCommandLine(arguments, juce::File(NIMBET_DEFAULT_PLUGIN),
+                         juce::File::getCurrentWorkingDirectory(), juce::File(NIMBET_DEFAULT_LV2_PLUGIN));
 
     if (parsed.error.isNotEmpty())
     {

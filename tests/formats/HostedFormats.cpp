@@ -1,4 +1,4 @@
-#include "formats/tests/HostedFormats.h"
+#include "tests/formats/HostedFormats.h"
 
 #include "tools/host/ParameterLookup.h"
 #include "tools/host/ProgramLookup.h"

@@ -2,8 +2,8 @@
 // shows the effect's editor, it quits cleanly when its window is closed or it is asked to stop, it
 // keeps the effect's state and its settings between runs, and it shrugs off settings it cannot use.
 
-#include "formats/tests/Commands.h"
-#include "formats/tests/HostedFormats.h"
+#include "tests/formats/Commands.h"
+#include "tests/formats/HostedFormats.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -197,9 +197,11 @@ void writeProperties(const juce::File& file, const juce::String& key, const juce
 const BadSettings badSettings[] = {
     {"TextThatIsNotSettings", [](const juce::File& f) { f.replaceWithText("volume = 11\n"); },
      "cannot be read; they were moved to", true},
-    {"EmptyFile", [](const juce::File& f) { f.replaceWithText({}); }, "cannot be read; they were moved to", true},
+    {"EmptyFile", [](const juce::File& f) { f.replaceWithText({}); }, "cannot be read; they were moved to",
+     true},
     {"BinaryGarbage",
-     [](const juce::File& f) {
+     [](const juce::File& f)
+     {
          const unsigned char bytes[] = {0x00, 0xff, 0x13, 0x37, 0x0a, 0xc3, 0x28, 0x00, 0x7f};
          f.replaceWithData(bytes, sizeof(bytes));
      },
@@ -209,13 +211,16 @@ const BadSettings badSettings[] = {
      "cannot be read; they were moved to", true},
     {"FolderInItsPlace", [](const juce::File& f) { f.getChildFile("inside").create(); },
      "cannot be read; they were moved to", true},
-    {"EffectStateNotBase64", [](const juce::File& f) { writeProperties(f, "filterState", "%%% not a state %%%"); },
+    {"EffectStateNotBase64",
+     [](const juce::File& f) { writeProperties(f, "filterState", "%%% not a state %%%"); },
      "the effect's stored settings", false},
     {"EffectStateOfAnotherPlugin",
-     [](const juce::File& f) { writeProperties(f, "filterState", pluginStateText(juce::XmlElement("OTHER"))); },
+     [](const juce::File& f)
+     { writeProperties(f, "filterState", pluginStateText(juce::XmlElement("OTHER"))); },
      "the effect's stored settings", false},
     {"AudioSetupNamingNoDevice",
-     [](const juce::File& f) {
+     [](const juce::File& f)
+     {
          writeProperties(f, "audioSetup",
                          R"(<DEVICESETUP deviceType="ALSA" audioOutputDeviceName="No Such Card"
                                           audioInputDeviceName="No Such Card" audioDeviceRate="12345"/>)");

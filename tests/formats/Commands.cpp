@@ -1,9 +1,9 @@
-#include "formats/tests/Commands.h"
+#include "tests/formats/Commands.h"
 
 #include <csignal>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -58,7 +58,8 @@ bool haveCommand(const juce::String& name)
     return runCommand({"sh", "-c", "command -v " + quoted(name)}).exitCode == 0;
 }
 
-BackgroundProcess::BackgroundProcess(const juce::String& program, const juce::File& home, const juce::File& log)
+BackgroundProcess::BackgroundProcess(const juce::String& program, const juce::File& home,
+                                     const juce::File& log)
 {
     std::vector<std::string> environment;
 

@@ -1,8 +1,8 @@
 // The LV2 bundle in JUCE's LV2 host, next to the VST3 in JUCE's VST3 host: the same effect, the same
 // parameters and programs, the editor as an LV2 UI, and the same sound.
 
-#include "formats/tests/ExpectedParameters.h"
-#include "formats/tests/HostedFormats.h"
+#include "tests/formats/ExpectedParameters.h"
+#include "tests/formats/HostedFormats.h"
 #include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
 #include "tools/render/DemoPhrase.h"
@@ -64,7 +64,8 @@ juce::AudioBuffer<float> playDemoPhrase(juce::AudioPluginInstance& plugin)
 
         for (int channel = 0; channel < 2; ++channel)
             if (start < phrase.getNumSamples())
-                block.copyFrom(channel, 0, phrase, channel, start, std::min(count, phrase.getNumSamples() - start));
+                block.copyFrom(channel, 0, phrase, channel, start,
+                               std::min(count, phrase.getNumSamples() - start));
 
         plugin.processBlock(block, midi);
         output.copyFrom(0, start, block, 0, 0, count);
@@ -184,6 +185,9 @@ TEST_F(Lv2Host, SoundsLikeTheVst3WithTheSameProgramAndSettings)
         // JUCE's LV2 host makes a fresh instance when it prepares one, so both are set up after it.
         ASSERT_TRUE(host::prepareForInput(*instance, 2, sampleRate, blockSize).isEmpty());
         selectProgram(*instance, "Under Moss");
+        // In JUCE's VST3 host a program change settles only with the next block, and values set
+        // before it are lost; a playing host has run that block long before a user turns a knob.
+        runOneBlock(*instance);
         setParameter(*instance, "shape", "Sloped");
         setParameter(*instance, "voidMix", "80");
         setParameter(*instance, "pitchMode", "Fifths");
@@ -193,8 +197,6 @@ TEST_F(Lv2Host, SoundsLikeTheVst3WithTheSameProgramAndSettings)
     }
 
     const auto& [fromVst3, fromLv2] = renders;
-    printf("DEBUG rms vst3 %g lv2 %g\n", fromVst3.getRMSLevel(0, 0, fromVst3.getNumSamples()), fromLv2.getRMSLevel(0, 0, fromLv2.getNumSamples()));
-    for (int s = 0; s < fromVst3.getNumSamples(); s += 24000) { juce::AudioBuffer<float> a(2, 24000), b(2,24000); int n = std::min(24000, fromVst3.getNumSamples()-s); a.setSize(2,n); b.setSize(2,n); for (int c=0;c<2;++c){a.copyFrom(c,0,fromVst3,c,s,n); b.copyFrom(c,0,fromLv2,c,s,n);} printf("  %d: %g\n", s, relativeRmsDifference(a,b)); }
     EXPECT_TRUE(render::allFinite(fromLv2));
     EXPECT_GT(fromLv2.getRMSLevel(0, 0, fromLv2.getNumSamples()), 1.0e-3f);
     EXPECT_LE(relativeRmsDifference(fromVst3, fromLv2), 1.0e-5);

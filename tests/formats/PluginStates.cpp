@@ -1,4 +1,4 @@
-#include "formats/tests/PluginStates.h"
+#include "tests/formats/PluginStates.h"
 
 namespace nimbet::formats::test
 {
@@ -76,7 +76,8 @@ juce::MemoryBlock lv2StateWithPluginBytes(const juce::MemoryBlock& hostState, co
 {
     const auto turtle = hostState.toString();
     const auto range = stateStringIn(turtle);
-    const auto replaced = turtle.replaceSection(range.getStart(), range.getLength(), bytes.toBase64Encoding());
+    const auto replaced =
+        turtle.replaceSection(range.getStart(), range.getLength(), bytes.toBase64Encoding());
     return juce::MemoryBlock(replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
 }
 

@@ -1,9 +1,9 @@
 // The LV2's state through JUCE's LV2 host: saved and restored in a fresh instance, and exchanged with
 // the VST3 in both directions, since both carry the same tree.
 
-#include "formats/tests/ExpectedParameters.h"
-#include "formats/tests/HostedFormats.h"
-#include "formats/tests/PluginStates.h"
+#include "tests/formats/ExpectedParameters.h"
+#include "tests/formats/HostedFormats.h"
+#include "tests/formats/PluginStates.h"
 #include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
 

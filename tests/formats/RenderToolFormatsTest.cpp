@@ -2,7 +2,7 @@
 // if it could load the plug-in (it cannot: lv2apply connects only audio and control ports, and
 // JUCE's LV2 plug-ins take their parameters through an atom port).
 
-#include "formats/tests/Commands.h"
+#include "tests/formats/Commands.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -27,7 +27,8 @@ CommandRun render(const juce::StringArray& arguments)
 juce::AudioBuffer<float> readWav(const juce::File& file)
 {
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        wav.createReaderFor(file.createInputStream().release(), true));
 
     if (reader == nullptr)
         return {};
@@ -70,8 +71,8 @@ protected:
 
 TEST_F(RenderToolFormats, Lv2RenderSoundsLikeTheVst3Render)
 {
-    const juce::StringArray settings{"--program", "Under Moss", "--set", "Shape=Sloped", "--set", "Void Mix=80",
-                                     "--set",     "Size=250",   "--tail", "1"};
+    const juce::StringArray settings{"--program",   "Under Moss", "--set",    "Shape=Sloped", "--set",
+                                     "Void Mix=80", "--set",      "Size=250", "--tail",       "1"};
     juce::AudioBuffer<float> renders[2];
     int index = 0;
 
@@ -135,8 +136,8 @@ TEST_F(RenderToolFormats, SaysSoWhenAnotherCopyOfTheLv2WouldBeLoaded)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains("another copy of <" NIMBET_LV2_URI ">")) << run.output;
 
-    const auto direct = runCommand({NIMBET_RENDER_TOOL, "--plugin", installed.getFullPathName(), "--info"},
-                                   environment);
+    const auto direct =
+        runCommand({NIMBET_RENDER_TOOL, "--plugin", installed.getFullPathName(), "--info"}, environment);
     EXPECT_EQ(direct.exitCode, 0) << direct.output;
 }
 

@@ -1,7 +1,7 @@
 // The step that copies the three formats into a user's folders (the README's first command and
 // -DNIMBET_INSTALL_FOR_USER=ON run it), into a home made for the test.
 
-#include "formats/tests/Commands.h"
+#include "tests/formats/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST_F(InstallForUser, CopiesEveryFormatWhereHostsAndTheDesktopLookAndSaysWhere)
     EXPECT_TRUE(vst3.getChildFile("Contents/x86_64-linux/Tessival Nimbet.so").existsAsFile());
 
     for (const auto* name : {"manifest.ttl", "dsp.ttl", "ui.ttl", "Tessival Nimbet.so"})
-        EXPECT_EQ(lv2.getChildFile(name).getSize(), juce::File(NIMBET_LV2_BUNDLE).getChildFile(name).getSize())
+        EXPECT_EQ(lv2.getChildFile(name).getSize(),
+                  juce::File(NIMBET_LV2_BUNDLE).getChildFile(name).getSize())
             << name;
 
     EXPECT_EQ(app.getSize(), juce::File(NIMBET_APP).getSize());

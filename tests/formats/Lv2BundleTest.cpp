@@ -1,8 +1,8 @@
 // The LV2 bundle as LV2's own command-line tools see it: lilv (the library most Linux hosts load
 // plug-ins with) through lv2ls and lv2info, the Turtle itself through sordi, and lv2_validate.
 
-#include "formats/tests/Commands.h"
-#include "formats/tests/ExpectedParameters.h"
+#include "tests/formats/Commands.h"
+#include "tests/formats/ExpectedParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ const juce::String lv2 = "http://lv2plug.in/ns/lv2core#";
 const juce::String rdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 const juce::String rdfs = "http://www.w3.org/2000/01/rdf-schema#";
 const juce::String doap = "http://usefulinc.com/ns/doap#";
+const juce::String units = "http://lv2plug.in/ns/extensions/units#";
 
 juce::File bundle()
 {
@@ -90,7 +91,8 @@ private:
 
 Triples readTurtle(const juce::String& fileName)
 {
-    const auto run = runCommand({"sordi", "-o", "ntriples", bundle().getChildFile(fileName).getFullPathName()});
+    const auto run =
+        runCommand({"sordi", "-o", "ntriples", bundle().getChildFile(fileName).getFullPathName()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return Triples(run.output);
 }
@@ -102,7 +104,8 @@ protected:
     {
         for (const auto* tool : {"lv2ls", "lv2info", "lv2_validate", "sord_validate", "sordi"})
             if (!haveCommand(tool))
-                GTEST_SKIP() << tool << " is missing (scripts/install-deps.sh installs lilv-utils, lv2-dev, sordi)";
+                GTEST_SKIP() << tool
+                             << " is missing (scripts/install-deps.sh installs lilv-utils, lv2-dev, sordi)";
     }
 };
 
@@ -119,7 +122,8 @@ TEST_F(Lv2Bundle, LilvSeesTheEffectWithStereoInAndOutNoMidiAndTheFactoryPresets)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = juce::StringArray::fromLines(run.output);
 
-    const auto field = [&](const juce::String& name) {
+    const auto field = [&](const juce::String& name)
+    {
         for (const auto& line : lines)
             if (line.trim().startsWith(name + ":"))
                 return line.fromFirstOccurrenceOf(":", false, false).trim();
@@ -135,7 +139,8 @@ TEST_F(Lv2Bundle, LilvSeesTheEffectWithStereoInAndOutNoMidiAndTheFactoryPresets)
     // Each port is a block of indented lines after "Port N:"; its "Type:" lines come first.
     int audioIn = 0, audioOut = 0;
     juce::StringArray types;
-    const auto countPort = [&] {
+    const auto countPort = [&]
+    {
         if (types.contains(lv2 + "AudioPort"))
             (types.contains(lv2 + "InputPort") ? audioIn : audioOut)++;
         types.clear();
@@ -211,6 +216,19 @@ TEST_F(Lv2Bundle, ParametersCarryNamesRangesDefaultsAndListEntries)
 
         EXPECT_EQ(entries, expectedEntries);
 
+        // The unit the editor shows, as the LV2 unit hosts know, or in place for "/s".
+        const auto unit = dsp.object(parameter, units + "unit");
+        const std::map<juce::String, juce::String> unitUris{{"", ""},
+                                                            {"ms", units + "ms"},
+                                                            {"%", units + "pc"},
+                                                            {"dB", units + "db"},
+                                                            {"st", units + "semitone12TET"}};
+
+        if (juce::String(expected.unit) == "/s")
+            EXPECT_EQ(dsp.object(unit, units + "symbol"), "/s");
+        else
+            EXPECT_EQ(unit, unitUris.at(expected.unit));
+
         const auto properties = dsp.objects(parameter, lv2 + "portProperty");
         EXPECT_EQ(properties.contains(lv2 + "enumeration"), !expected.entries.empty());
         EXPECT_EQ(properties.contains(lv2 + "toggled"), expected.entries == offOn);
@@ -238,9 +256,16 @@ TEST_F(Lv2Bundle, PresetsLoadFactoryProgramsByADefinedProperty)
 // switch properties on the parameters, and the maker and release on the plug-in. Anything else fails.
 TEST_F(Lv2Bundle, ValidatorFindsNothingButTheStatementsKeptForHosts)
 {
-    const auto run = runCommand({"lv2_validate", bundle().getChildFile("manifest.ttl").getFullPathName(),
-                                 bundle().getChildFile("dsp.ttl").getFullPathName(),
-                                 bundle().getChildFile("ui.ttl").getFullPathName()});
+    // Debian's lv2_validate passes its arguments on unquoted, so a path with a space (the bundle is
+    // "Tessival Nimbet.lv2") would be split and its pieces skipped: the files go by a plain name.
+    const auto plainName = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                               .getChildFile("nimbet-lv2-validate-" + juce::Uuid().toString());
+    ASSERT_TRUE(bundle().createSymbolicLink(plainName, true));
+    const auto run = runCommand({"lv2_validate", plainName.getChildFile("manifest.ttl").getFullPathName(),
+                                 plainName.getChildFile("dsp.ttl").getFullPathName(),
+                                 plainName.getChildFile("ui.ttl").getFullPathName()});
+    plainName.deleteFile();
+    ASSERT_FALSE(run.output.contains("Skipping file")) << run.output;
     ASSERT_TRUE(run.output.contains("restrictions")) << run.output;
 
     // An error is its message line and then the statement: subject, predicate and object lines.
@@ -258,7 +283,8 @@ TEST_F(Lv2Bundle, ValidatorFindsNothingButTheStatementsKeptForHosts)
                 statement.add(lines[j].trim());
 
         const auto message = lines[i];
-        const bool listOrSwitch = message.contains(lv2 + "Port>") && statement[0].startsWith(pluginUri + ":") &&
+        const bool listOrSwitch = message.contains(lv2 + "Port>") &&
+                                  statement[0].startsWith(pluginUri + ":") &&
                                   statement[1] == lv2 + "portProperty";
         const bool makerOrRelease = message.contains(doap + "Project>") && statement[0] == pluginUri &&
                                     (statement[1] == doap + "maintainer" || statement[1] == doap + "release");
@@ -267,7 +293,8 @@ TEST_F(Lv2Bundle, ValidatorFindsNothingButTheStatementsKeptForHosts)
         kept += listOrSwitch || makerOrRelease ? 1 : 0;
     }
 
-    EXPECT_GT(kept, 0) << "the kept statements are gone: update this test and TidyTurtle.cmake\n" << run.output;
+    EXPECT_GT(kept, 0) << "the kept statements are gone: update this test and TidyTurtle.cmake\n"
+                       << run.output;
 }
 
 } // namespace
