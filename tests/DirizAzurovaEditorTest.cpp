@@ -203,6 +203,22 @@ TEST(DirizAzurovaEditor, ReopensAtTheSizeTheUserChose)
     EXPECT_EQ(openedSize(reopened), juce::Rectangle<int>(1032, 708));
 }
 
+TEST(DirizAzurovaEditor, SizesTheLimitsHadToCorrectAreNotRemembered)
+{
+    DirizAzurovaProcessor processor;
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        editor->setBoundsConstrained({0, 0, 860, 590});
+        // An LV2 host gives its view 10 x 10 before the real size; a window may also be maximised
+        // far beyond the largest size.
+        editor->setBoundsConstrained({0, 0, 10, 10});
+        EXPECT_EQ(editor->getWidth(), 413);
+        editor->setBoundsConstrained({0, 0, 5000, 4000});
+        EXPECT_EQ(editor->getWidth(), 1720);
+    }
+    EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(860, 590));
+}
+
 TEST(DirizAzurovaEditor, StoredScalesAreClampedAndNonNumbersIgnored)
 {
     DirizAzurovaProcessor source;

@@ -6,6 +6,7 @@
 // Layout-driven editors switch it to layout mode with initialiseLayout once all their components
 // exist.
 
+#include "framework/editor/EditorSizeLimits.h"
 #include "framework/editor/PresetBar.h"
 #include "framework/editor/RandomBar.h"
 #include "framework/processor/BaseProcessor.h"
@@ -81,6 +82,7 @@ protected:
     int designHeight = 500;
     bool layoutMode = false;
     bool rememberSize = false;
+    EditorSizeLimits sizeLimits;
     juce::Rectangle<int> dropHighlight;
     vx::SectionDice sectionDice;
 
