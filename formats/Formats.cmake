@@ -5,9 +5,10 @@
 
 # --- LV2 ----------------------------------------------------------------------------------------
 
-# Debian's JUCE names the plug-in after the product before its wrapper reads LV2URI, which would make
-# "Tessival Nimbet" (with its space) the URI; the wrapper keeps a URI defined on its own target.
-target_compile_definitions(TessivalNimbet_LV2 PRIVATE "JucePlugin_LV2URI=\"${NIMBET_LV2_URI}\"")
+# Debian's JUCE names the plug-in after the product wherever LV2URI is not yet defined when its
+# settings are checked, which would make "Tessival Nimbet" (with its space) the URI; defined on the
+# library, every target that carries the plug-in has the real one.
+target_compile_definitions(TessivalNimbet PUBLIC "JucePlugin_LV2URI=\"${NIMBET_LV2_URI}\"")
 
 # "Tessival Nimbet.so", named like the binary in the VST3 bundle.
 set_target_properties(TessivalNimbet_LV2 PROPERTIES PREFIX "")

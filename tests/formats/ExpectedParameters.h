@@ -31,9 +31,9 @@ inline const std::array<ExpectedParameter, 22> expectedParameters{{
     {"transpose", "Transpose", -24, 12, 0, "st", {}},
     {"pitchMode", "Pitch Mode", 0, 4, 0, "", {"Chromatic", "Octaves", "Fifths", "Minor", "Major"}},
     {"pitchRand", "Pitch Random", 0, 100, 0, "%", {}},
-    {"lock", "Pitch Lock", 0, 1, 0, offOn},
-    {"freeze", "Freeze", 0, 1, 0, offOn},
-    {"reverse", "Reverse", 0, 1, 0, offOn},
+    {"lock", "Pitch Lock", 0, 1, 0, "", offOn},
+    {"freeze", "Freeze", 0, 1, 0, "", offOn},
+    {"reverse", "Reverse", 0, 1, 0, "", offOn},
     {"feedback", "Feedback", 0, 95, 0, "%", {}},
     {"voidSize", "Void Size", 0, 100, 60, "%", {}},
     {"voidMix", "Void Mix", 0, 100, 25, "%", {}},
@@ -43,7 +43,7 @@ inline const std::array<ExpectedParameter, 22> expectedParameters{{
     {"density", "Density", 1, 100, 18, "/s", {}},
     {"revChance", "Reverse Chance", 0, 100, 0, "%", {}},
     {"sizeJitter", "Size Jitter", 0, 100, 25, "%", {}},
-    {"freePitch", "Free Pitch", 0, 1, 0, offOn},
+    {"freePitch", "Free Pitch", 0, 1, 0, "", offOn},
     {"voidTone", "Void Tone", 0, 100, 35, "%", {}},
 }};
 

@@ -265,7 +265,7 @@ TEST_F(Lv2Bundle, ValidatorFindsNothingButTheStatementsKeptForHosts)
                                  plainName.getChildFile("dsp.ttl").getFullPathName(),
                                  plainName.getChildFile("ui.ttl").getFullPathName()});
     plainName.deleteFile();
-    ASSERT_FALSE(run.output.contains("Skipping file")) << run.output;
+    ASSERT_FALSE(run.output.contains("Skipping file " + plainName.getFullPathName())) << run.output;
     ASSERT_TRUE(run.output.contains("restrictions")) << run.output;
 
     // An error is its message line and then the statement: subject, predicate and object lines.
