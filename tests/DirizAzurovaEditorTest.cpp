@@ -4,6 +4,7 @@
 #include "effect/DirizAzurovaProcessor.h"
 #include "effect/GrainMonitor.h"
 #include "framework/editor/Knob.h"
+#include "tests/EditorTestSupport.h"
 #include "toolkit/ChoiceButtons.h"
 #include "toolkit/HelpBar.h"
 #include "toolkit/Palette.h"
@@ -168,6 +169,26 @@ juce::Rectangle<int> openedSize(DirizAzurovaProcessor& processor)
     return editor->getLocalBounds();
 }
 
+// On screen, as a host shows it; only sizes seen there are remembered.
+std::unique_ptr<juce::AudioProcessorEditor> openOnScreen(DirizAzurovaProcessor& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    return editor;
+}
+
+// Runs the message loop for longer than a size must hold to be remembered.
+void letTheSizeHold()
+{
+    const auto end = juce::Time::getMillisecondCounter() + 800;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        editor_testing::deliverMessages();
+        juce::Thread::sleep(5);
+    }
+}
+
 void restoreWithScale(DirizAzurovaProcessor& processor, const juce::MemoryBlock& state, const char* scale)
 {
     auto xml = xmlOf(state);
@@ -185,8 +206,9 @@ TEST(DirizAzurovaEditor, ReopensAtTheSizeTheUserChose)
     EXPECT_FALSE(xmlOf(stateOf(processor))->hasAttribute("editorScale")) << "a fresh instance stores no size";
 
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        const auto editor = openOnScreen(processor);
         editor->setSize(1032, 708);
+        letTheSizeHold();
     }
     EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(1032, 708)) << "in this session";
 
@@ -203,20 +225,29 @@ TEST(DirizAzurovaEditor, ReopensAtTheSizeTheUserChose)
     EXPECT_EQ(openedSize(reopened), juce::Rectangle<int>(1032, 708));
 }
 
-TEST(DirizAzurovaEditor, SizesTheLimitsHadToCorrectAreNotRemembered)
+TEST(DirizAzurovaEditor, OnlySizesThatHoldOnScreenAreRemembered)
 {
     DirizAzurovaProcessor processor;
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
-        editor->setBoundsConstrained({0, 0, 860, 590});
-        // An LV2 host gives its view 10 x 10 before the real size; a window may also be maximised
-        // far beyond the largest size.
+        const auto editor = openOnScreen(processor);
+        editor->setSize(860, 590);
+        letTheSizeHold();
+        // An LV2 host gives its view 10 x 10 before the real size.
         editor->setBoundsConstrained({0, 0, 10, 10});
         EXPECT_EQ(editor->getWidth(), 413);
-        editor->setBoundsConstrained({0, 0, 5000, 4000});
-        EXPECT_EQ(editor->getWidth(), 1720);
+        editor->setSize(1032, 708);
+        letTheSizeHold();
+        // A window that shrinks as it closes.
+        editor->setBoundsConstrained({0, 0, 10, 10});
     }
-    EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(860, 590));
+    EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(1032, 708));
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> offScreen(processor.createEditor());
+        offScreen->setSize(860, 590);
+        letTheSizeHold();
+    }
+    EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(1032, 708)) << "a size nobody saw";
 }
 
 TEST(DirizAzurovaEditor, StoredScalesAreClampedAndNonNumbersIgnored)
@@ -253,10 +284,13 @@ TEST(DirizAzurovaEditor, ResizingIsNoUndoStepAndLeavesThePresetAlone)
     const auto snapshot = processor.createSnapshot();
 
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        const auto editor = openOnScreen(processor);
         editor->setSize(860, 590);
+        letTheSizeHold();
         editor->setSize(1376, 944);
+        letTheSizeHold();
     }
+    EXPECT_EQ(openedSize(processor), juce::Rectangle<int>(1376, 944));
     processor.pushUndoState();
 
     EXPECT_EQ(processor.getCurrentPresetName(), presetName);

@@ -62,7 +62,6 @@ EditorBase::EditorBase(BaseProcessor& p)
 
 EditorBase::~EditorBase()
 {
-    setConstrainer(nullptr);
     setLookAndFeel(nullptr);
 }
 
@@ -122,10 +121,10 @@ void EditorBase::resized()
 {
     const float s = getScale();
 
-    // Every size after the one the editor opened at is the user's (a drag, or the host's window),
-    // except one that the limits had to correct.
-    if (rememberSize && !sizeLimits.isApplyingClampedSize())
-        baseProcessor.setEditorScale(s);
+    // A size after the one the editor opened at is the user's (a drag, or the host's window) once
+    // it holds.
+    if (rememberSize)
+        sizeSettleTimer.startTimer(sizeSettleMs);
 
     getProperties().set(vx::keys::vxDarkTop, darkTopHeight(s));
 
@@ -192,15 +191,21 @@ void EditorBase::initialiseLayout(const vx::layout::Result& layout)
     designHeight = layout.height;
 
     const auto limit = [](double factor, int size) { return roundHalfEven(factor * size); };
-    sizeLimits.setSizeLimits(limit(smallestScale, designWidth), limit(smallestScale, designHeight),
-                             limit(largestScale, designWidth), limit(largestScale, designHeight));
-    const double ratio = designHeight != 0 ? static_cast<double>(designWidth) / designHeight : 0.0;
-    sizeLimits.setFixedAspectRatio(ratio > 0.0 ? ratio : 0.0);
-    setConstrainer(&sizeLimits);
     setResizable(true, false);
+    setResizeLimits(limit(smallestScale, designWidth), limit(smallestScale, designHeight),
+                    limit(largestScale, designWidth), limit(largestScale, designHeight));
+
+    const double ratio = designHeight != 0 ? static_cast<double>(designWidth) / designHeight : 0.0;
+    if (auto* bounds = getConstrainer())
+        bounds->setFixedAspectRatio(ratio > 0.0 ? ratio : 0.0);
 
     const auto scale = static_cast<double>(baseProcessor.getEditorScale().value_or(1.0f));
     setSize(limit(scale, designWidth), limit(scale, designHeight));
+    sizeSettleTimer.onSettled = [this]
+    {
+        if (isShowing())
+            baseProcessor.setEditorScale(getScale());
+    };
     rememberSize = true;
 }
 

@@ -6,7 +6,6 @@
 // Layout-driven editors switch it to layout mode with initialiseLayout once all their components
 // exist.
 
-#include "framework/editor/EditorSizeLimits.h"
 #include "framework/editor/PresetBar.h"
 #include "framework/editor/RandomBar.h"
 #include "framework/processor/BaseProcessor.h"
@@ -82,7 +81,19 @@ protected:
     int designHeight = 500;
     bool layoutMode = false;
     bool rememberSize = false;
-    EditorSizeLimits sizeLimits;
+    // Hosts pass their windows through sizes nobody chose (an LV2 host gives its view 10 x 10
+    // before the real size; windows shrink while they close), so a size is remembered only once it
+    // has held on screen for a moment.
+    static constexpr int sizeSettleMs = 400;
+    struct SizeSettleTimer : juce::Timer
+    {
+        std::function<void()> onSettled;
+        void timerCallback() override
+        {
+            stopTimer();
+            onSettled();
+        }
+    } sizeSettleTimer;
     juce::Rectangle<int> dropHighlight;
     vx::SectionDice sectionDice;
 
