@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A newcomer's first run: install, build the plug-in in Release, install it into ~/.vst3 and
-# render the demo phrase through the installed copy.
+# A newcomer's first run: install, build the plug-in in Release, install the VST3 into ~/.vst3, the
+# LV2 into ~/.lv2 and the app into ~/.local/bin (with its menu entry), and render the demo phrase
+# through the installed VST3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,12 +9,8 @@ scripts/install-deps.sh
 
 build=build-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNIMBET_BUILD_TESTS=OFF -DNIMBET_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --target TessivalNimbet_VST3 nimbet-render -j"$(nproc)"
-
-bundle=$(find "$build" -type d -name "Tessival Nimbet.vst3" -path "*/VST3/*" | head -n 1)
-mkdir -p "$HOME/.vst3"
-rm -rf "$HOME/.vst3/Tessival Nimbet.vst3"
-cp -r "$bundle" "$HOME/.vst3/"
-echo "Installed: $HOME/.vst3/Tessival Nimbet.vst3"
+cmake --build "$build" --target nimbet-render -j"$(nproc)"
+# Builds the three formats and says where each one went.
+cmake --build "$build" --target nimbet-install-for-user -j"$(nproc)"
 
 "$build/tools/render/nimbet-render" --plugin "$HOME/.vst3/Tessival Nimbet.vst3" --output "$PWD/nimbet-demo.wav"

@@ -8,7 +8,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libxcomposite-dev libgl-dev
+    libjack-jackd2-dev
     xvfb xauth openbox
+    lilv-utils lv2-dev sordi
     clang libclang-rt-14-dev
 )
 

@@ -88,8 +88,9 @@ juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, 
         const auto id = hosted->getParameterID();
         const auto number = static_cast<juce::uint32>(id.getLargeIntValue());
 
-        // The wrapper clears the top bit of the hash for hosts that dislike negative IDs.
-        if (id == wanted || number == hashed || number == (hashed & 0x7fffffffu))
+        // The VST3 wrapper clears the top bit of the hash for hosts that dislike negative IDs; JUCE's
+        // LV2 host names a parameter by its URI, which ends in ":" and the plug-in's own ID.
+        if (id == wanted || number == hashed || number == (hashed & 0x7fffffffu) || id.endsWith(":" + wanted))
             return parameter;
     }
 

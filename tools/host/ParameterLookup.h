@@ -7,8 +7,8 @@
 namespace nimbet::host
 {
 
-// By name (any case), by the plug-in's own parameter ID as the JUCE VST3 wrapper hashes it
-// ("voidMix"), or by the VST3 parameter ID number. Null when nothing matches.
+// By name (any case), by the plug-in's own parameter ID ("voidMix") as the JUCE VST3 wrapper hashes
+// it or as the LV2 URI ends, or by the VST3 parameter ID number. Null when nothing matches.
 juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& key);
 
 struct ParsedValue

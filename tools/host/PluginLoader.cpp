@@ -1,5 +1,7 @@
 #include "tools/host/PluginLoader.h"
 
+#include "tools/host/Lv2PluginLoader.h"
+
 #include <dlfcn.h>
 #include <sys/utsname.h>
 
@@ -57,6 +59,9 @@ juce::String checkBundle(const juce::File& bundle)
 
 LoadedPlugin loadPlugin(const juce::File& bundle, double sampleRate, int blockSize)
 {
+    if (bundle.hasFileExtension(".lv2"))
+        return loadLv2Plugin(bundle, sampleRate, blockSize);
+
     LoadedPlugin result;
 
     if (result.error = checkBundle(bundle); result.error.isNotEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
-// Loads a VST3 bundle from disk into a JUCE plug-in instance, the way a DAW would, and says in plain
-// words why when it cannot.
+// Loads a VST3 or LV2 bundle from disk into a JUCE plug-in instance, the way a DAW would, and says in
+// plain words why when it cannot.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,15 +12,17 @@ namespace nimbet::host
 
 struct LoadedPlugin
 {
+    std::shared_ptr<juce::AudioPluginFormat> format; // kept while the instance lives, where it needs it
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::PluginDescription description;
     juce::String error; // empty when instance is set
 };
 
+// A bundle whose name ends in .lv2 is loaded as LV2 (see Lv2PluginLoader.h), anything else as VST3.
 // Must run on the message thread (a juce::ScopedJuceInitialiser_GUI must exist).
 LoadedPlugin loadPlugin(const juce::File& bundle, double sampleRate = 48000.0, int blockSize = 512);
 
-// The binary inside a bundle that this machine would load.
+// The binary inside a VST3 bundle that this machine would load.
 juce::File moduleBinaryOf(const juce::File& bundle);
 
 } // namespace nimbet::host

@@ -85,13 +85,15 @@ juce::String readNumber(const juce::String& option, const juce::String& text, do
 } // namespace
 
 ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juce::File& defaultPlugin,
-                                   const juce::File& workingDirectory)
+                                   const juce::File& workingDirectory, const juce::File& defaultLv2Plugin)
 {
     ParsedCommandLine parsed;
     auto& options = parsed.options;
     auto& error = parsed.error;
     options.plugin = defaultPlugin;
     options.output = workingDirectory.getChildFile("nimbet-demo.wav");
+    std::optional<juce::File> chosenPlugin;
+    juce::String format;
 
     ArgumentReader reader(arguments);
 
@@ -105,7 +107,12 @@ ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juc
         else if (option == "--info")
             options.info = true;
         else if (option == "--plugin")
-            options.plugin = workingDirectory.getChildFile(value());
+            chosenPlugin = workingDirectory.getChildFile(value());
+        else if (option == "--format")
+        {
+            if (format = value().toLowerCase(); error.isEmpty() && format != "vst3" && format != "lv2")
+                error = "--format takes vst3 or lv2, not \"" + format + "\"";
+        }
         else if (option == "-i" || option == "--input")
             options.input = workingDirectory.getChildFile(value());
         else if (option == "-o" || option == "--output")
@@ -161,6 +168,17 @@ ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juc
             error = option + " takes no value";
     }
 
+    // The bundle's own name says its format; --format only picks which of this build's to load.
+    if (chosenPlugin)
+    {
+        options.plugin = *chosenPlugin;
+
+        if (error.isEmpty() && format.isNotEmpty() && !chosenPlugin->hasFileExtension("." + format))
+            error = "--format " + format + " does not match --plugin " + chosenPlugin->getFileName();
+    }
+    else if (format == "lv2")
+        options.plugin = defaultLv2Plugin;
+
     return parsed;
 }
 
@@ -168,13 +186,14 @@ juce::String usageText()
 {
     return R"(Usage: nimbet-render [options] [INPUT]
 
-Renders INPUT (WAV, AIFF or FLAC) through the Tessival Nimbet VST3 plug-in into a stereo 24-bit
-WAV file. Without INPUT it renders a built-in demo phrase of a few seconds.
+Renders INPUT (WAV, AIFF or FLAC) through the Tessival Nimbet plug-in (VST3, or LV2 with --format lv2)
+into a stereo 24-bit WAV file. Without INPUT it renders a built-in demo phrase of a few seconds.
 
 Options:
   -i, --input FILE       the audio file to render (same as giving INPUT)
   -o, --output FILE      where to write the WAV (default: nimbet-demo.wav in this folder)
-      --plugin PATH      the .vst3 bundle to load (default: the one this build made)
+      --plugin PATH      the .vst3 or .lv2 bundle to load (default: the VST3 this build made)
+      --format FORMAT    vst3 or lv2: which of the bundles this build made to load (default vst3)
   -p, --program NAME     a factory program, by name or by index from 0 ("Init" is 0)
   -s, --set NAME=VALUE   set a parameter after the program, by name ("Void Mix") or ID ("voidMix");
                          VALUE is a number in the parameter's units ("60"), one of its value

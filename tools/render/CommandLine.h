@@ -32,8 +32,10 @@ struct ParsedCommandLine
     juce::String error; // empty when the command line made sense
 };
 
+// defaultPlugin is the VST3 bundle loaded without --plugin; defaultLv2Plugin the one --format lv2 loads.
 ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juce::File& defaultPlugin,
-                                   const juce::File& workingDirectory);
+                                   const juce::File& workingDirectory,
+                                   const juce::File& defaultLv2Plugin = {});
 
 juce::String usageText();
 

@@ -1,4 +1,5 @@
-// nimbet-render: renders audio through the Tessival Nimbet VST3 module from the command line.
+// nimbet-render: renders audio through the Tessival Nimbet VST3 module (or its LV2 bundle) from the
+// command line.
 
 #include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
@@ -177,15 +178,16 @@ int main(int argc, char* argv[])
 {
     using namespace nimbet::render;
 
-    // VST3 hosting needs JUCE's message manager; no window is ever opened.
+    // Plug-in hosting needs JUCE's message manager; no window is ever opened.
     juce::ScopedJuceInitialiser_GUI juceRuntime;
 
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add(juce::String::fromUTF8(argv[i]));
 
-    const auto parsed = parseCommandLine(arguments, juce::File(NIMBET_DEFAULT_PLUGIN),
-                                         juce::File::getCurrentWorkingDirectory());
+    const auto parsed =
+        parseCommandLine(arguments, juce::File(NIMBET_DEFAULT_PLUGIN),
+                         juce::File::getCurrentWorkingDirectory(), juce::File(NIMBET_DEFAULT_LV2_PLUGIN));
 
     if (parsed.error.isNotEmpty())
     {

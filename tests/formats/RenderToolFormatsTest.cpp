@@ -1,0 +1,145 @@
+// nimbet-render --format lv2: the render tool through the LV2 bundle, as lv2apply would render it
+// if it could load the plug-in (it cannot: lv2apply connects only audio and control ports, and
+// JUCE's LV2 plug-ins take their parameters through an atom port).
+
+#include "tests/formats/Commands.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nimbet::formats::test
+{
+namespace
+{
+
+constexpr double sampleRate = 48000.0;
+
+CommandRun render(const juce::StringArray& arguments)
+{
+    juce::StringArray command(NIMBET_RENDER_TOOL);
+    command.addArray(arguments);
+    return runCommand(command);
+}
+
+juce::AudioBuffer<float> readWav(const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        wav.createReaderFor(file.createInputStream().release(), true));
+
+    if (reader == nullptr)
+        return {};
+
+    juce::AudioBuffer<float> audio((int)reader->numChannels, (int)reader->lengthInSamples);
+    reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+    return audio;
+}
+
+double relativeRmsDifference(const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& other,
+                             int from)
+{
+    double difference = 0.0, energy = 0.0;
+
+    for (int channel = 0; channel < reference.getNumChannels(); ++channel)
+        for (int i = from; i < reference.getNumSamples(); ++i)
+        {
+            const double a = reference.getSample(channel, i), b = other.getSample(channel, i);
+            difference += (a - b) * (a - b);
+            energy += a * a;
+        }
+
+    return energy > 0.0 ? std::sqrt(difference / energy) : 1.0;
+}
+
+class RenderToolFormats : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getChildFile("nimbet-render-formats-" + juce::Uuid().toString());
+        ASSERT_TRUE(folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File folder;
+};
+
+TEST_F(RenderToolFormats, Lv2RenderSoundsLikeTheVst3Render)
+{
+    const juce::StringArray settings{"--program",   "Under Moss", "--set",    "Shape=Sloped", "--set",
+                                     "Void Mix=80", "--set",      "Size=250", "--tail",       "1"};
+    juce::AudioBuffer<float> renders[2];
+    int index = 0;
+
+    for (const auto* format : {"vst3", "lv2"})
+    {
+        const auto output = folder.getChildFile(juce::String(format) + ".wav");
+        juce::StringArray arguments{"--format", format, "--output", output.getFullPathName()};
+        arguments.addArray(settings);
+        const auto run = render(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        renders[index++] = readWav(output);
+    }
+
+    const auto& [fromVst3, fromLv2] = renders;
+    ASSERT_EQ(fromLv2.getNumChannels(), 2);
+    ASSERT_EQ(fromLv2.getNumSamples(), fromVst3.getNumSamples());
+    EXPECT_GT(fromLv2.getRMSLevel(0, 0, fromLv2.getNumSamples()), 1.0e-3f);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < fromLv2.getNumSamples(); ++i)
+            ASSERT_TRUE(std::isfinite(fromLv2.getSample(channel, i)));
+
+    // JUCE's LV2 host makes a fresh instance of the plug-in when it prepares it and hands it the
+    // state, so the program's values glide in over the effect's smoothing time, where the VST3 had
+    // them before it was prepared. From there on the two renders are the same.
+    // (Lv2Host.SoundsLikeTheVst3WithTheSameProgramAndSettings compares them from the first sample.)
+    const int afterTheGlide = static_cast<int>(0.25 * sampleRate);
+    EXPECT_LE(relativeRmsDifference(fromVst3, fromLv2, afterTheGlide), 1.0e-5);
+}
+
+TEST_F(RenderToolFormats, InfoNamesTheFormatItLoaded)
+{
+    const auto run = render({"--format", "lv2", "--info"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.output.contains("format      LV2")) << run.output;
+    EXPECT_TRUE(run.output.contains(NIMBET_LV2_URI)) << run.output;
+}
+
+TEST_F(RenderToolFormats, FormatMustBeKnownAndMatchTheBundle)
+{
+    const auto unknown = render({"--format", "aax", "--info"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.output.contains("--format takes vst3 or lv2")) << unknown.output;
+
+    const auto mismatch = render({"--format", "lv2", "--plugin", NIMBET_VST3_BUNDLE, "--info"});
+    EXPECT_EQ(mismatch.exitCode, 2);
+    EXPECT_TRUE(mismatch.output.contains("does not match")) << mismatch.output;
+}
+
+TEST_F(RenderToolFormats, SaysSoWhenAnotherCopyOfTheLv2WouldBeLoaded)
+{
+    // A copy of the bundle in ~/.lv2 comes first on an LV2 host's path.
+    const auto home = folder.getChildFile("home");
+    const auto installed = home.getChildFile(".lv2/Tessival Nimbet.lv2");
+    ASSERT_TRUE(installed.createDirectory());
+    ASSERT_TRUE(juce::File(NIMBET_LV2_BUNDLE).copyDirectoryTo(installed));
+
+    juce::StringPairArray environment;
+    environment.set("HOME", home.getFullPathName());
+    const auto run = runCommand({NIMBET_RENDER_TOOL, "--format", "lv2", "--info"}, environment);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains("another copy of <" NIMBET_LV2_URI ">")) << run.output;
+
+    const auto direct =
+        runCommand({NIMBET_RENDER_TOOL, "--plugin", installed.getFullPathName(), "--info"}, environment);
+    EXPECT_EQ(direct.exitCode, 0) << direct.output;
+}
+
+} // namespace
+} // namespace nimbet::formats::test
