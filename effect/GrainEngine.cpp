@@ -25,6 +25,25 @@ inline float finiteOrZero(float x) noexcept
     return std::isfinite(x) ? x : 0.0f;
 }
 
+// A one-pole glide of state toward target, its value after each of n samples into out. Once a step no
+// longer moves it, no later one will: the rest of the run is a fill instead of a chain of dependent
+// multiply-adds.
+void glide(float& state, float target, float coefficient, float* out, std::size_t n) noexcept
+{
+    float s = state;
+    std::size_t u = 0;
+    for (; u < n; ++u)
+    {
+        const float next = s + (target - s) * coefficient;
+        if (next == s)
+            break;
+        s = next;
+        out[u] = s;
+    }
+    std::fill(out + u, out + n, s);
+    state = s;
+}
+
 inline int32_t truncateToInt(float v) noexcept
 {
     return static_cast<int32_t>(v);
@@ -464,13 +483,9 @@ void GrainEngine::finishRun(float* left, float* right, int n, int rendered) noex
     // The grain chain is split into loops: the recurrences (loudness glide, DC blocker) run sample by
     // sample, everything between them lane by lane.
     const auto count = static_cast<std::size_t>(n);
+    // Loudness follows the square root of the number of overlapping grains, gliding over ~80 ms.
     std::array<float, maxRunLength> level;
-    for (std::size_t u = 0; u < count; ++u)
-    {
-        // Loudness follows the square root of the number of overlapping grains, gliding over ~80 ms.
-        smoothedCount += (static_cast<float>(rendered) - smoothedCount) * countCoefficient;
-        level[u] = smoothedCount;
-    }
+    glide(smoothedCount, static_cast<float>(rendered), countCoefficient, level.data(), count);
     std::array<float, maxRunLength> grainLeft{};
     std::array<float, maxRunLength> grainRight{};
     for (std::size_t u = 0; u < count; ++u)
@@ -511,10 +526,9 @@ void GrainEngine::finishRun(float* left, float* right, int n, int rendered) noex
     std::array<float, maxRunLength> voidLevel;
     std::array<float, maxRunLength> mix;
     std::array<float, maxRunLength> gain;
+    glide(smoothedVoidMix, voidMix, voidMixCoefficient, voidLevel.data(), count);
     for (std::size_t u = 0; u < count; ++u)
     {
-        smoothedVoidMix += (voidMix - smoothedVoidMix) * voidMixCoefficient;
-        voidLevel[u] = smoothedVoidMix;
         mix[u] = mixSmoother.next();
         gain[u] = outputSmoother.next();
     }
