@@ -3,8 +3,7 @@
 //
 // The same source (DspKernelsImpl.h) is compiled twice: once for the x86-64 baseline (SSE2) and once
 // with AVX2 and FMA enabled; bestDspKernels() picks the second where the processor and the operating
-// system support it. Both builds do the same IEEE operations in the same order, contraction into
-// fused multiply-adds is switched off for them, so both give the same bits.
+// system support it. The second fuses multiply-adds, so the two agree to rounding, not to the bit.
 #pragma once
 
 #include <cstdint>

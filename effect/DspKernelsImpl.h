@@ -4,19 +4,19 @@
 // Voices: a voice's read position, age and fade advance linearly within a run, so eight samples of one
 // voice are computed side by side: window lookup, attack, read position (exactly p0 + j·rate, which is
 // what the per-sample additions give as long as they round nothing), interpolated stereo read and the
-// two bus products. Each lane does the scalar loop's operations in its order, and the bus keeps summing
-// voices in voice order per sample, so the output has the scalar loop's bits. Reads are four-float loads
+// two bus products. The bus keeps summing voices in voice order per sample. Reads are four-float loads
 // (both channels of two neighbouring frames; the buffers carry a guard copy of their first frame so no
 // load needs a wrap test) turned into lanes by a 4 × 4 transpose; at the original pitch the frames are
 // consecutive and come with plain loads.
 //
 // Void: the eight lines are the eight lanes of one pass per sample: the modulation sines, read
-// positions, interpolated reads, damping and the new line inputs. The Householder sum and the two wet
-// sums stay sequential in line order, as before. The lines are stored interleaved, so a sample's eight
-// writes are one store. The sines come from a double-precision polynomial
-// rounded to single precision, where a library call per line per sample used to cost more than the
-// rest of the network; the few lanes whose rounding the library might decide differently still ask it,
-// because the read positions are fine enough that a step in a sine moves the sound measurably.
+// positions, interpolated reads (a gather where the processor has one), damping, the Householder sum
+// and the new line inputs; the lines are stored interleaved, so a sample's eight writes are one store.
+// The sines come from a single-precision polynomial good to about 1e-7, where a library call per line
+// per sample used to cost more than the rest of the network.
+//
+// Where the processor fuses multiply-adds they are fused; results differ from the baseline build in
+// the last bits only, and each build is deterministic.
 //
 // No function here is shared with another translation unit: everything is static, so the linker can
 // never hand baseline code a helper compiled for AVX2.
@@ -25,6 +25,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
 
 #ifndef NIMBET_KERNEL_NAMESPACE
 #error "define NIMBET_KERNEL_NAMESPACE before including DspKernelsImpl.h"
@@ -43,7 +47,6 @@ typedef int32_t i4 __attribute__((vector_size(16)));
 typedef int64_t l4 __attribute__((vector_size(32)));
 
 constexpr int lanes = 8;
-constexpr int maxVoidRun = 64;
 constexpr int maxVoiceRun = 64;
 
 inline f8 splat(float x)
@@ -174,63 +177,93 @@ inline d4 floorOf(d4 p)
     return r - (d4)((l4)(r > p) & (l4)splat(1.0));
 }
 
+// floor() of each lane, for values well inside the int32 range.
+inline f8 floorOf(f8 x)
+{
+#if defined(__AVX__)
+    return (f8)_mm256_round_ps((__m256)x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+#else
+    // Truncate, then step down where that rounded up.
+    const f8 t = __builtin_convertvector(__builtin_convertvector(x, i8), f8);
+    return t - (f8)((i8)(t > x) & (i8)splat(1.0f));
+#endif
+}
+
 inline int64_t floorToInt64(double p)
 {
     const auto t = static_cast<int64_t>(p);
     return static_cast<double>(t) > p ? t - 1 : t;
 }
 
-// sin(x) for |x| up to a few thousand: x = qπ + r with |r| ≤ π/2 (π in two parts so that qπ is exact),
-// then the Taylor series to r^17, whose truncation error there is below 1e-13.
-inline d4 sineOf(d4 x)
+// a · b + c, rounded once where the processor fuses it, twice where it does not.
+inline f8 mulAdd(f8 a, f8 b, f8 c)
 {
-    constexpr double piHigh = 3.1415926534682512;    // π to 33 bits
-    constexpr double piLow = 1.2154201013012384e-10; // the rest of π
-    constexpr double inversePi = 0.3183098861837907;
-    const d4 shifted = x * splat(inversePi) + splat(roundingMagic);
-    const l4 quotientBits = (l4)shifted;
-    const d4 q = shifted - splat(roundingMagic);
-    const d4 r = (x - q * splat(piHigh)) - q * splat(piLow);
-    const d4 r2 = r * r;
-    d4 poly = splat(1.0 / 355687428096000.0);
-    poly = splat(-1.0 / 1307674368000.0) + r2 * poly;
-    poly = splat(1.0 / 6227020800.0) + r2 * poly;
-    poly = splat(-1.0 / 39916800.0) + r2 * poly;
-    poly = splat(1.0 / 362880.0) + r2 * poly;
-    poly = splat(-1.0 / 5040.0) + r2 * poly;
-    poly = splat(1.0 / 120.0) + r2 * poly;
-    poly = splat(-1.0 / 6.0) + r2 * poly;
-    const d4 s = r + (r * r2) * poly;
-    // sin(qπ + r) = (−1)^q sin(r): the parity of q goes into the sign bit.
-    return (d4)((l4)s ^ (quotientBits << 63));
+#if defined(__FMA__)
+    return (f8)_mm256_fmadd_ps((__m256)a, (__m256)b, (__m256)c);
+#else
+    return a * b + c;
+#endif
 }
 
-// sin() of eight single-precision phases, rounded to single precision: the correctly rounded sine. The
-// C library's sinf (good to 0.5625 of a step) rounds the same way unless the value lies within 1/16 of
-// a step of the midpoint between two floats; those lanes, about one in eight, are marked in
-// askLibrary, and the caller takes sinf's value for them, so the sound keeps the bits it had.
-inline f8 sineOf(f8 x, i8& askLibrary)
+// c − a · b, the same way.
+inline f8 mulSub(f8 a, f8 b, f8 c)
 {
-    const d4 lo = sineOf(__builtin_convertvector(lowHalf(x), d4));
-    const d4 hi = sineOf(__builtin_convertvector(highHalf(x), d4));
-    const f8 rounded = joined(__builtin_convertvector(lo, f4), __builtin_convertvector(hi, f4));
+#if defined(__FMA__)
+    return (f8)_mm256_fnmadd_ps((__m256)a, (__m256)b, (__m256)c);
+#else
+    return c - a * b;
+#endif
+}
 
-    // The size of a step at each result, from its exponent; zeros, subnormals and exact powers of two
-    // (whose lower neighbour is half a step away) always go to sinf.
-    const i8 bits = (i8)rounded;
-    const i8 exponent = (bits >> 23) & splat(0xff);
-    const i8 awkward = (exponent < splat(24)) | ((bits & splat(0x7fffff)) == splat(0));
-    const f8 step = (f8)((exponent - splat(23)) << 23);
-    const d4 stepLo = __builtin_convertvector(lowHalf(step), d4);
-    const d4 stepHi = __builtin_convertvector(highHalf(step), d4);
-    const d4 offLo = lo - __builtin_convertvector(lowHalf(rounded), d4);
-    const d4 offHi = hi - __builtin_convertvector(highHalf(rounded), d4);
-    // |off| lies in [0, step / 2]; near the midpoint when it is above 7/16 of a step.
-    const d4 limit = splat(0.4375);
-    const l4 nearLo = (offLo > limit * stepLo) | (-offLo > limit * stepLo);
-    const l4 nearHi = (offHi > limit * stepHi) | (-offHi > limit * stepHi);
-    askLibrary = joined(__builtin_convertvector(nearLo, i4), __builtin_convertvector(nearHi, i4)) | awkward;
-    return rounded;
+// The eight floats at base + offset[k] (offsets in floats).
+inline f8 gather(const float* base, i8 offsets)
+{
+#if defined(__AVX2__)
+    return (f8)_mm256_i32gather_ps(base, (__m256i)offsets, 4);
+#else
+    // Through memory: eight scalar loads are cheaper than eight lane extractions.
+    alignas(32) int32_t at[lanes];
+    std::memcpy(at, &offsets, sizeof at);
+    return f8{base[at[0]], base[at[1]], base[at[2]], base[at[3]],
+              base[at[4]], base[at[5]], base[at[6]], base[at[7]]};
+#endif
+}
+
+// The sum of all eight lanes, in every lane.
+inline f8 sumInEveryLane(f8 v)
+{
+    v = v + __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
+    v = v + __builtin_shufflevector(v, v, 2, 3, 0, 1, 6, 7, 4, 5);
+    return v + __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
+}
+
+// sin(x) for |x| up to a few thousand, in single precision: x = qπ + r with |r| ≤ π/2 (π in two parts,
+// the product qπ taken exactly enough by fused or split steps), then the odd Taylor series to r^13,
+// whose truncation error there is below 1e-9. Within 1.1e-7 of the true sine (under two steps of a
+// float near 1, where the library's sinf is within 0.6); the read positions it sets move by at most
+// 1e-5 of a sample.
+inline f8 sineOf(f8 x)
+{
+    const f8 q = floorOf(mulAdd(x, splat(0.318309886f), splat(0.5f)));
+#if defined(__FMA__)
+    f8 r = mulSub(q, splat(3.14159274f), x);
+    r = mulSub(q, splat(-8.74227766e-8f), r);
+#else
+    // Without fusing, π in three parts short enough that q times each is exact.
+    f8 r = x - q * splat(3.140625f);
+    r = r - q * splat(9.67502593994140625e-4f);
+    r = r - q * splat(1.509957990978376432e-7f);
+#endif
+    const f8 r2 = r * r;
+    f8 poly = splat(1.0f / 6227020800.0f);
+    poly = mulAdd(poly, r2, splat(-1.0f / 39916800.0f));
+    poly = mulAdd(poly, r2, splat(1.0f / 362880.0f));
+    poly = mulAdd(poly, r2, splat(-1.0f / 5040.0f));
+    poly = mulAdd(poly, r2, splat(1.0f / 120.0f));
+    poly = mulAdd(poly, r2, splat(-1.0f / 6.0f));
+    const f8 s = mulAdd(r * r2, poly, r);
+    // sin(qπ + r) = (−1)^q sin(r): the parity of q goes into the sign bit.
+    return (f8)((i8)s ^ (__builtin_convertvector(q, i8) << 31));
 }
 
 float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
@@ -374,42 +407,16 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
                     float* wetRight, int n)
 {
     constexpr float twoPi = 6.28318530717958647692f;
-
-    // The sines of the whole run first: they depend on the phases alone, and the few library calls
-    // stay out of the network's loop.
-    alignas(32) float sines[maxVoidRun * lanes];
-    alignas(32) float phases[maxVoidRun * lanes];
-    alignas(32) int32_t askLibrary[maxVoidRun * lanes];
     const f8 phaseStep = load8(net.phaseStep);
-    f8 phase = load8(net.phase);
-    for (int s = 0; s < n; ++s)
-    {
-        i8 ask;
-        store8(phases + s * lanes, phase);
-        store8(sines + s * lanes, sineOf(phase, ask));
-        std::memcpy(askLibrary + s * lanes, &ask, sizeof ask);
-        phase = phase + phaseStep;
-        phase = select(phase > splat(twoPi), phase - splat(twoPi), phase);
-    }
-    store8(net.phase, phase);
-    // The lanes to ask are gathered without a branch per lane: which ones they are is a coin toss
-    // the branch predictor would lose.
-    int32_t asked[maxVoidRun * lanes];
-    int count = 0;
-    for (int k = 0; k < n * lanes; ++k)
-    {
-        asked[count] = k;
-        count += askLibrary[k] != 0 ? 1 : 0;
-    }
-    for (int a = 0; a < count; ++a)
-        sines[asked[a]] = sinf(phases[asked[a]]);
-
     const f8 length = load8(net.length);
     const f8 gain = load8(net.gain);
     const f8 depth = splat(net.depth);
     const f8 damping = splat(net.damping);
     const i8 mask = splat(net.mask);
     const i8 lineIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+    // wet left = 0.6 (out0 + out2 − out4 + out6), wet right = 0.6 (out1 − out3 + out5 + out7).
+    const f8 wetSigns = {0.6f, 0.6f, 0.6f, -0.6f, -0.6f, 0.6f, 0.6f, 0.6f};
+    f8 phase = load8(net.phase);
     f8 damp = load8(net.dampState);
     int32_t w = net.writeIndex;
     float* const lines = net.lines;
@@ -417,42 +424,42 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
     for (int s = 0; s < n; ++s)
     {
         // Each line's read position swings with its own sine.
-        const f8 position =
-            splat(static_cast<float>(w - 1)) - (length + (load8(sines + s * lanes) + splat(1.0f)) * depth);
+        const f8 sine = sineOf(phase);
+        phase = phase + phaseStep;
+        phase = select(phase > splat(twoPi), phase - splat(twoPi), phase);
+        // Not fused: the position of a long line is a float of four or five digits before the point,
+        // so each rounding step here moves the read by up to a thousandth of a sample.
+        const f8 position = splat(static_cast<float>(w - 1)) - (length + (sine + splat(1.0f)) * depth);
 
-        // floor without a library call: truncate, then step down where that rounded up.
-        i8 whole = __builtin_convertvector(position, i8);
-        whole = whole + (__builtin_convertvector(whole, f8) > position);
-        const f8 frac = position - __builtin_convertvector(whole, f8);
-        alignas(32) int32_t at[lanes];
-        const i8 offsets = ((whole & mask) << 3) + lineIndex;
-        std::memcpy(at, &offsets, sizeof at);
-        const f8 a = {lines[at[0]], lines[at[1]], lines[at[2]], lines[at[3]],
-                      lines[at[4]], lines[at[5]], lines[at[6]], lines[at[7]]};
-        const f8 b = {lines[at[0] + lanes], lines[at[1] + lanes], lines[at[2] + lanes], lines[at[3] + lanes],
-                      lines[at[4] + lanes], lines[at[5] + lanes], lines[at[6] + lanes], lines[at[7] + lanes]};
-        const f8 read = a + (b - a) * frac;
+        const f8 whole = floorOf(position);
+        const f8 frac = position - whole;
+        const i8 at = ((__builtin_convertvector(whole, i8) & mask) << 3) + lineIndex;
+        const f8 a = gather(lines, at);
+        const f8 b = gather(lines + lanes, at);
+        const f8 read = mulAdd(b - a, frac, a);
 
-        damp = damp + (read - damp) * damping;
-        alignas(32) float out[lanes];
-        store8(out, damp * gain);
+        damp = mulAdd(read - damp, damping, damp);
+        const f8 out = damp * gain;
 
         // Householder reflection: every line gets its own output less a quarter of the sum of all.
-        const float sum = out[0] + out[1] + out[2] + out[3] + out[4] + out[5] + out[6] + out[7];
-        const float m = 0.25f * sum;
         const float feedLeft = 0.4f * inLeft[s];
         const float feedRight = 0.4f * inRight[s];
         const f8 feed = {feedLeft, feedRight, feedLeft, feedRight, feedLeft, feedRight, feedLeft, feedRight};
-        const f8 next = (load8(out) - splat(m)) + feed;
+        const f8 next = mulAdd(sumInEveryLane(out), splat(-0.25f), out) + feed;
         store8(lines + w * lanes, next);
         if (w == 0)
             store8(lines + (net.mask + 1) * lanes, next);
 
-        wetLeft[s] = 0.6f * (out[0] + out[2] - out[4] + out[6]);
-        wetRight[s] = 0.6f * (out[1] - out[3] + out[5] + out[7]);
+        // The two wet sums: lanes 0 and 1 after folding the signed outputs twice.
+        f8 wet = out * wetSigns;
+        wet = wet + __builtin_shufflevector(wet, wet, 4, 5, 6, 7, 0, 1, 2, 3);
+        wet = wet + __builtin_shufflevector(wet, wet, 2, 3, 0, 1, 6, 7, 4, 5);
+        wetLeft[s] = wet[0];
+        wetRight[s] = wet[1];
         w = (w + 1) & net.mask;
     }
 
+    store8(net.phase, phase);
     store8(net.dampState, damp);
     net.writeIndex = w;
 }

@@ -1,5 +1,7 @@
 #include "GrainEngine.h"
 
+#include "FastTanh.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,9 +12,10 @@ namespace
 {
 constexpr float twoPi = 6.28318530717958647692f;
 
-// How far ahead of its read position a voice asks for its audio: four cache lines at the original
-// pitch, time enough for a fetch from memory.
-constexpr double prefetchFrames = 32.0;
+// How far ahead of its read position a voice asks for its audio: three runs at the original pitch. The
+// other voices render in between, and with 64 of them scattered over seconds of audio a fetch only a
+// few lines ahead still waits for memory.
+constexpr double prefetchFrames = 192.0;
 
 // A NaN or infinity from a faulty upstream plug-in would otherwise be recorded and circulate in the
 // feedback and the void for as long as the buffers hold it; treating it as silence lets the output
@@ -20,6 +23,25 @@ constexpr double prefetchFrames = 32.0;
 inline float finiteOrZero(float x) noexcept
 {
     return std::isfinite(x) ? x : 0.0f;
+}
+
+// A one-pole glide of state toward target, its value after each of n samples into out. Once a step no
+// longer moves it, no later one will: the rest of the run is a fill instead of a chain of dependent
+// multiply-adds.
+void glide(float& state, float target, float coefficient, float* out, std::size_t n) noexcept
+{
+    float s = state;
+    std::size_t u = 0;
+    for (; u < n; ++u)
+    {
+        const float next = s + (target - s) * coefficient;
+        if (next == s)
+            break;
+        s = next;
+        out[u] = s;
+    }
+    std::fill(out + u, out + n, s);
+    state = s;
 }
 
 inline int32_t truncateToInt(float v) noexcept
@@ -287,8 +309,8 @@ void GrainEngine::record(float dryLeft, float dryRight) noexcept
     float recordRight = dryRight;
     if (feedback != 0.0f)
     {
-        recordLeft += feedback * std::tanh(feedbackLeft);
-        recordRight += feedback * std::tanh(feedbackRight);
+        recordLeft += feedback * fastTanh(feedbackLeft);
+        recordRight += feedback * fastTanh(feedbackRight);
     }
     capture.write(recordLeft, recordRight);
     monitor.addFrame(recordLeft, recordRight);
@@ -458,29 +480,42 @@ int GrainEngine::renderRun(int n) noexcept
 
 void GrainEngine::finishRun(float* left, float* right, int n, int rendered) noexcept
 {
-    // Grain output, sample by sample: each one is fed back into the recording of the next.
+    // The grain chain is split into loops: the recurrences (loudness glide, DC blocker) run sample by
+    // sample, everything between them lane by lane.
+    const auto count = static_cast<std::size_t>(n);
+    // Loudness follows the square root of the number of overlapping grains, gliding over ~80 ms.
+    std::array<float, maxRunLength> level;
+    glide(smoothedCount, static_cast<float>(rendered), countCoefficient, level.data(), count);
     std::array<float, maxRunLength> grainLeft{};
     std::array<float, maxRunLength> grainRight{};
-    for (int j = 0; j < n; ++j)
+    for (std::size_t u = 0; u < count; ++u)
     {
-        const auto u = static_cast<std::size_t>(j);
-        // The run's first sample was recorded before its voices were started.
-        if (j > 0)
-            record(finiteOrZero(left[j]), finiteOrZero(right[j]));
-
-        // Loudness follows the square root of the number of overlapping grains, gliding over ~80 ms.
-        smoothedCount += (static_cast<float>(rendered) - smoothedCount) * countCoefficient;
-        const float norm = 1.0f / std::sqrt(std::max(smoothedCount, 1.0f));
-        const float busLeft = runLeft[u] * norm;
-        const float busRight = runRight[u] * norm;
-
-        dcStateLeft += (busLeft - dcStateLeft) * dcCoefficient;
-        dcStateRight += (busRight - dcStateRight) * dcCoefficient;
-        grainLeft[u] = busLeft - dcStateLeft;
-        grainRight[u] = busRight - dcStateRight;
+        const float norm = 1.0f / std::sqrt(std::max(level[u], 1.0f));
+        grainLeft[u] = runLeft[u] * norm;
+        grainRight[u] = runRight[u] * norm;
+    }
+    for (std::size_t u = 0; u < count; ++u)
+    {
+        dcStateLeft += (grainLeft[u] - dcStateLeft) * dcCoefficient;
+        dcStateRight += (grainRight[u] - dcStateRight) * dcCoefficient;
+        grainLeft[u] -= dcStateLeft;
+        grainRight[u] -= dcStateRight;
         feedbackLeft = grainLeft[u];
         feedbackRight = grainRight[u];
     }
+
+    // Each grain sample is fed back into the recording of the next. The run's first sample was
+    // recorded before its voices were started; nothing recorded here is read before the next run.
+    const float lastLeft = feedbackLeft;
+    const float lastRight = feedbackRight;
+    for (int j = 1; j < n; ++j)
+    {
+        feedbackLeft = grainLeft[static_cast<std::size_t>(j - 1)];
+        feedbackRight = grainRight[static_cast<std::size_t>(j - 1)];
+        record(finiteOrZero(left[j]), finiteOrZero(right[j]));
+    }
+    feedbackLeft = lastLeft;
+    feedbackRight = lastRight;
 
     // The void never feeds back into the recording, so it can take the run at once.
     std::array<float, maxRunLength> voidLeft;
@@ -488,21 +523,26 @@ void GrainEngine::finishRun(float* left, float* right, int n, int rendered) noex
     reverb.process(grainLeft.data(), grainRight.data(), voidLeft.data(), voidRight.data(), n);
 
     const float voidMix = settings.voidMix;
-    for (int j = 0; j < n; ++j)
+    std::array<float, maxRunLength> voidLevel;
+    std::array<float, maxRunLength> mix;
+    std::array<float, maxRunLength> gain;
+    glide(smoothedVoidMix, voidMix, voidMixCoefficient, voidLevel.data(), count);
+    for (std::size_t u = 0; u < count; ++u)
     {
-        const auto u = static_cast<std::size_t>(j);
-        smoothedVoidMix += (voidMix - smoothedVoidMix) * voidMixCoefficient;
+        mix[u] = mixSmoother.next();
+        gain[u] = outputSmoother.next();
+    }
+    for (std::size_t u = 0; u < count; ++u)
+    {
         // The void is added at up to 2.8 times its level while the dry grains duck by up to 45 %.
-        const float grainLevel = 1.0f - 0.45f * smoothedVoidMix;
-        const float wetLeft = voidLeft[u] * smoothedVoidMix * 2.8f + grainLeft[u] * grainLevel;
-        const float wetRight = voidRight[u] * smoothedVoidMix * 2.8f + grainRight[u] * grainLevel;
+        const float grainLevel = 1.0f - 0.45f * voidLevel[u];
+        const float wetLeft = voidLeft[u] * voidLevel[u] * 2.8f + grainLeft[u] * grainLevel;
+        const float wetRight = voidRight[u] * voidLevel[u] * 2.8f + grainRight[u] * grainLevel;
 
-        const float dryLeft = finiteOrZero(left[j]);
-        const float dryRight = finiteOrZero(right[j]);
-        const float mix = mixSmoother.next();
-        const float gain = outputSmoother.next();
-        left[j] = (dryLeft + (wetLeft - dryLeft) * mix) * gain;
-        right[j] = (dryRight + (wetRight - dryRight) * mix) * gain;
+        const float dryLeft = finiteOrZero(left[u]);
+        const float dryRight = finiteOrZero(right[u]);
+        left[u] = (dryLeft + (wetLeft - dryLeft) * mix[u]) * gain[u];
+        right[u] = (dryRight + (wetRight - dryRight) * mix[u]) * gain[u];
     }
 }
 

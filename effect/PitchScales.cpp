@@ -29,6 +29,12 @@ uint32_t scaleMask(int32_t pitchMode) noexcept
 
 void PitchScale::rebuild(int32_t pitchMode, int32_t transpose) noexcept
 {
+    if (built && pitchMode == builtMode && transpose == builtTranspose)
+        return;
+    built = true;
+    builtMode = pitchMode;
+    builtTranspose = transpose;
+
     const uint32_t mask = scaleMask(pitchMode);
     numEntries = 0;
     for (int32_t i = lowestSemitone; i <= highestSemitone; ++i)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -208,6 +209,13 @@ Deviation compare(const std::vector<float>& output, const std::vector<float>& re
     return d;
 }
 
+// NIMBET_SHOW_GRAIN_DEVIATION=1 prints every comparison's deviation.
+bool showingDeviation()
+{
+    const char* flag = std::getenv("NIMBET_SHOW_GRAIN_DEVIATION");
+    return flag != nullptr && std::string(flag) == "1";
+}
+
 // Denormal handling changes the last bits of decaying tails; pin it (kept, not flushed) for the test,
 // whatever state earlier tests left the thread in.
 class GrainStoredOutput : public testing::TestWithParam<StoredCase>
@@ -224,6 +232,9 @@ protected:
     {
         ASSERT_EQ(output.size(), recorded.size());
         const Deviation d = compare(output, recorded);
+        if (showingDeviation())
+            std::printf("%-28s block %4d: relative RMS %.3g, worst sample %.3g of the peak\n",
+                        GetParam().file, blockSize, d.relativeRms, d.worstSample);
         EXPECT_LE(d.relativeRms, 1e-5) << "block " << blockSize;
         EXPECT_LE(d.worstSample, 1e-4) << "block " << blockSize << ", frame " << d.worstIndex / 2;
     }
@@ -262,20 +273,16 @@ TEST_P(GrainStoredOutput, EveryBlockSizeMatchesTheRecording)
         expectClose(render(c, blockSize), recorded, blockSize);
 }
 
-// The baseline build is what a processor without AVX2 runs; on one with it, both builds must agree to
-// the bit, since they do the same operations in the same order.
-TEST_P(GrainStoredOutput, BaselineKernelsGiveTheSameBitsAsTheFastest)
+// The baseline build is what a processor without AVX2 runs. It rounds differently from the AVX2 build
+// (which fuses multiply-adds), so the two are held to the recording by the same tolerance rather
+// than to each other's bits.
+TEST_P(GrainStoredOutput, BaselineKernelsMatchTheRecording)
 {
     const auto& c = GetParam();
-    const auto baseline = render(c, c.blockSize, baselineDspKernels());
-    const auto fastest = render(c, c.blockSize, bestDspKernels());
-    ASSERT_EQ(baseline.size(), fastest.size());
-    for (std::size_t i = 0; i < baseline.size(); ++i)
-        ASSERT_EQ(baseline[i], fastest[i]) << bestDspKernels().name << " kernels, frame " << i / 2;
-
     const auto recorded = readFixture(c);
     ASSERT_FALSE(recorded.empty()) << "missing or wrong length: " << fixturePath(c);
-    expectClose(baseline, recorded, c.blockSize);
+    for (int blockSize : {1, c.blockSize})
+        expectClose(render(c, blockSize, baselineDspKernels()), recorded, blockSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(GrainEngine, GrainStoredOutput, testing::ValuesIn(storedCases),
