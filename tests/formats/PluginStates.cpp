@@ -29,18 +29,6 @@ juce::MemoryBlock stateOf(juce::AudioPluginInstance& plugin)
     return block;
 }
 
-std::unique_ptr<juce::XmlElement> pluginTreeOfVst3State(const juce::MemoryBlock& hostState)
-{
-    const auto host = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int)hostState.getSize());
-
-    if (host == nullptr || host->getChildByName("IComponent") == nullptr)
-        return {};
-
-    juce::MemoryBlock component;
-    component.fromBase64Encoding(host->getChildByName("IComponent")->getAllSubText());
-    return juce::AudioProcessor::getXmlFromBinary(component.getData(), (int)component.getSize());
-}
-
 std::unique_ptr<juce::XmlElement> pluginTreeOfLv2State(const juce::MemoryBlock& hostState)
 {
     const auto turtle = hostState.toString();
@@ -55,21 +43,6 @@ std::unique_ptr<juce::XmlElement> pluginTreeOfLv2State(const juce::MemoryBlock& 
         return {};
 
     return juce::AudioProcessor::getXmlFromBinary(bytes.getData(), (int)bytes.getSize());
-}
-
-juce::MemoryBlock vst3StateWithPluginTree(const juce::MemoryBlock& hostState, const juce::XmlElement& tree)
-{
-    const auto host = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int)hostState.getSize());
-    juce::MemoryBlock component;
-    juce::AudioProcessor::copyXmlToBinary(tree, component);
-
-    auto* element = host->getChildByName("IComponent");
-    element->deleteAllChildElements();
-    element->addTextElement(component.toBase64Encoding());
-
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary(*host, result);
-    return result;
 }
 
 juce::MemoryBlock lv2StateWithPluginBytes(const juce::MemoryBlock& hostState, const juce::MemoryBlock& bytes)

@@ -3,6 +3,8 @@
 // The plug-in's own state tree as each host keeps it: JUCE's VST3 host wraps the plug-in's "VC2!" blob
 // in XML of its own, JUCE's LV2 host in a Turtle preset, under the plug-in's StateString property.
 
+#include "tools/host/Vst3HostState.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -10,14 +12,15 @@
 namespace nimbet::formats::test
 {
 
+using host::pluginTreeOfVst3State;
+using host::vst3StateWithPluginTree;
+
 juce::MemoryBlock stateOf(juce::AudioPluginInstance& plugin);
 
 // Null when the host state holds no plug-in tree.
-std::unique_ptr<juce::XmlElement> pluginTreeOfVst3State(const juce::MemoryBlock& hostState);
 std::unique_ptr<juce::XmlElement> pluginTreeOfLv2State(const juce::MemoryBlock& hostState);
 
 // The same host state, carrying this tree (or, for the LV2, these bytes) as the plug-in's state.
-juce::MemoryBlock vst3StateWithPluginTree(const juce::MemoryBlock& hostState, const juce::XmlElement& tree);
 juce::MemoryBlock lv2StateWithPluginTree(const juce::MemoryBlock& hostState, const juce::XmlElement& tree);
 juce::MemoryBlock lv2StateWithPluginBytes(const juce::MemoryBlock& hostState, const juce::MemoryBlock& bytes);
 

@@ -1,6 +1,7 @@
 #include "tools/host/tests/HostedPlugin.h"
 
 #include "tools/host/ParameterLookup.h"
+#include "tools/host/Vst3HostState.h"
 
 #include <map>
 #include <vector>
@@ -9,35 +10,6 @@ namespace nimbet::host::test
 {
 namespace
 {
-// The host keeps the module's component state base64-encoded in its own XML; inside it is the
-// plug-in's "VC2!" blob, followed by JUCE's private data.
-std::unique_ptr<juce::XmlElement> pluginTreeOf(const juce::MemoryBlock& hostState)
-{
-    const auto host = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int)hostState.getSize());
-
-    if (host == nullptr || host->getChildByName("IComponent") == nullptr)
-        return {};
-
-    juce::MemoryBlock component;
-    component.fromBase64Encoding(host->getChildByName("IComponent")->getAllSubText());
-    return juce::AudioProcessor::getXmlFromBinary(component.getData(), (int)component.getSize());
-}
-
-// The same host state with the plug-in's tree replaced.
-juce::MemoryBlock withPluginTree(const juce::MemoryBlock& hostState, const juce::XmlElement& tree)
-{
-    const auto host = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int)hostState.getSize());
-    juce::MemoryBlock component;
-    juce::AudioProcessor::copyXmlToBinary(tree, component);
-
-    auto* element = host->getChildByName("IComponent");
-    element->deleteAllChildElements();
-    element->addTextElement(component.toBase64Encoding());
-
-    juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary(*host, result);
-    return result;
-}
 
 juce::MemoryBlock stateOf(juce::AudioPluginInstance& plugin)
 {
@@ -52,7 +24,7 @@ using State = HostedPluginTest;
 
 TEST_F(State, FreshInstanceStoresDefaults)
 {
-    const auto tree = pluginTreeOf(stateOf(plugin()));
+    const auto tree = pluginTreeOfVst3State(stateOf(plugin()));
     ASSERT_NE(tree, nullptr);
 
     EXPECT_EQ(tree->getTagName(), "PARAMS");
@@ -79,14 +51,14 @@ TEST_F(State, RoundTripThroughTheWrapperKeepsEverything)
             parameter->setValueNotifyingHost(0.1f + 0.037f * static_cast<float>(step++ % 20));
 
     // What only the plug-in's own controls set: the preset name, Random amount and vary state.
-    auto tree = pluginTreeOf(stateOf(plugin()));
+    auto tree = pluginTreeOfVst3State(stateOf(plugin()));
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->getIntAttribute("preset"), 6);
     tree->setAttribute("presetName", "Hosted Sound");
     tree->setAttribute("randomAmount", 0.7);
     tree->getChildByName("VARY")->setAttribute("size", 0.25);
     tree->getChildByName("VARY")->setAttribute("vx_rate", 4);
-    const auto stored = withPluginTree(stateOf(plugin()), *tree);
+    const auto stored = vst3StateWithPluginTree(stateOf(plugin()), *tree);
 
     auto second = loadPlugin(builtBundle());
     ASSERT_NE(second.instance, nullptr) << second.error;
@@ -95,7 +67,7 @@ TEST_F(State, RoundTripThroughTheWrapperKeepsEverything)
 
     // The restored plug-in stores exactly what it was given: every parameter, program, preset
     // name, Random amount, vary ranges and rate.
-    const auto restored = pluginTreeOf(stateOf(*second.instance));
+    const auto restored = pluginTreeOfVst3State(stateOf(*second.instance));
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->toString(), tree->toString());
     EXPECT_EQ(restored->getStringAttribute("presetName"), "Hosted Sound");
@@ -105,16 +77,16 @@ TEST_F(State, RoundTripThroughTheWrapperKeepsEverything)
 TEST_F(State, DamagedStateChangesNothing)
 {
     plugin().setCurrentProgram(3);
-    const auto before = pluginTreeOf(stateOf(plugin()));
+    const auto before = pluginTreeOfVst3State(stateOf(plugin()));
     ASSERT_NE(before, nullptr);
 
     auto damaged = std::make_unique<juce::XmlElement>(*before);
     damaged->setTagName("SOMETHING");
     damaged->getChildElement(0)->setAttribute("value", 1.0);
-    const auto blob = withPluginTree(stateOf(plugin()), *damaged);
+    const auto blob = vst3StateWithPluginTree(stateOf(plugin()), *damaged);
     plugin().setStateInformation(blob.getData(), (int)blob.getSize());
 
-    const auto after = pluginTreeOf(stateOf(plugin()));
+    const auto after = pluginTreeOfVst3State(stateOf(plugin()));
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->toString(), before->toString());
     EXPECT_EQ(plugin().getCurrentProgram(), 3);
@@ -122,18 +94,18 @@ TEST_F(State, DamagedStateChangesNothing)
 
 TEST_F(State, InitProgramFromTheHostClearsTheVaryState)
 {
-    auto tree = pluginTreeOf(stateOf(plugin()));
+    auto tree = pluginTreeOfVst3State(stateOf(plugin()));
     ASSERT_NE(tree, nullptr);
     tree->getChildByName("VARY")->setAttribute("spray", 0.4);
     tree->getChildByName("VARY")->setAttribute("vx_rate", 2);
     tree->setAttribute("preset", 4);
-    const auto stored = withPluginTree(stateOf(plugin()), *tree);
+    const auto stored = vst3StateWithPluginTree(stateOf(plugin()), *tree);
     plugin().setStateInformation(stored.getData(), (int)stored.getSize());
     ASSERT_EQ(plugin().getCurrentProgram(), 4);
 
     plugin().setCurrentProgram(0);
 
-    const auto after = pluginTreeOf(stateOf(plugin()));
+    const auto after = pluginTreeOfVst3State(stateOf(plugin()));
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->getChildByName("VARY")->getNumAttributes(), 0);
     EXPECT_EQ(after->getStringAttribute("presetName"), "Init");
@@ -169,7 +141,7 @@ TEST_F(State, EveryHostVisibleValueComesBackExactlyAfterRestore)
     const auto heldBy = [&](const juce::MemoryBlock& state)
     {
         std::map<juce::AudioProcessorParameter*, float> held;
-        const auto tree = pluginTreeOf(state);
+        const auto tree = pluginTreeOfVst3State(state);
         for (const auto* child : tree->getChildWithTagNameIterator("PARAM"))
         {
             auto* parameter = findParameter(plugin(), child->getStringAttribute("id"));
