@@ -4,10 +4,14 @@
 // Voices: a voice's read position, age and fade advance linearly within a run, so eight samples of one
 // voice are computed side by side: window lookup, attack, read position (exactly p0 + j·rate, which is
 // what the per-sample additions give as long as they round nothing), interpolated stereo read and the
-// two bus products. The bus keeps summing voices in voice order per sample. Reads are four-float loads
-// (both channels of two neighbouring frames; the buffers carry a guard copy of their first frame so no
-// load needs a wrap test) turned into lanes by a 4 × 4 transpose; at the original pitch the frames are
-// consecutive and come with plain loads.
+// two bus products. The bus keeps summing voices in voice order per sample. Reads are four gathers
+// where the processor has them (each channel of each of the two neighbouring frames), elsewhere
+// four-float loads (both channels of both frames; the buffers carry a guard copy of their first frame
+// so no load needs a wrap test) turned into lanes by a 4 × 4 transpose; at the original pitch the
+// frames are consecutive and come with plain loads. Everything that is the same for a whole run (gains,
+// masks, pointers) stays in registers, ages and sample indices step a group at a time, and the fused
+// multiply-adds take the interpolations and the bus sums: the loop is bound by its instruction count,
+// not by memory, so every instruction saved per group shows.
 //
 // Void: the eight lines are the eight lanes of one pass per sample: the modulation sines, read
 // positions, interpolated reads (a gather where the processor has one), damping, the Householder sum
@@ -85,18 +89,32 @@ inline f8 select(i8 mask, f8 a, f8 b)
     return (f8)((mask & (i8)a) | (~mask & (i8)b));
 }
 
-// std::min, std::max and std::clamp lane by lane, NaN handling included.
-inline f8 minOf(f8 a, f8 b)
+// The smaller and the larger of each pair of lanes, one instruction each where the processor has them.
+// lowerOf is for operands that are never NaN.
+inline f8 lowerOf(f8 a, f8 b)
 {
+#if defined(__AVX__)
+    return (f8)_mm256_min_ps((__m256)a, (__m256)b);
+#else
     return select(b < a, b, a);
+#endif
 }
-inline f8 maxOf(f8 a, f8 b)
+// With a NaN in either, returns b, as the peak hold's comparison did.
+inline f8 higherOf(f8 a, f8 b)
 {
-    return select(a < b, b, a);
+#if defined(__AVX__)
+    return (f8)_mm256_max_ps((__m256)a, (__m256)b);
+#else
+    return select(a > b, a, b);
+#endif
 }
-inline f8 clampTo(f8 v, f8 lo, f8 hi)
+inline i8 lowerOf(i8 a, i8 b)
 {
-    return select(v < lo, lo, select(hi < v, hi, v));
+#if defined(__AVX2__)
+    return (i8)_mm256_min_epi32((__m256i)a, (__m256i)b);
+#else
+    return (i8)select(b < a, (f8)b, (f8)a);
+#endif
 }
 inline f8 absOf(f8 v)
 {
@@ -173,8 +191,12 @@ constexpr double roundingMagic = 6755399441055744.0;
 // floor() of each lane, exact.
 inline d4 floorOf(d4 p)
 {
+#if defined(__AVX__)
+    return (d4)_mm256_round_pd((__m256d)p, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+#else
     const d4 r = (p + splat(roundingMagic)) - splat(roundingMagic);
     return r - (d4)((l4)(r > p) & (l4)splat(1.0));
+#endif
 }
 
 // floor() of each lane, for values well inside the int32 range.
@@ -200,6 +222,15 @@ inline f8 mulAdd(f8 a, f8 b, f8 c)
 {
 #if defined(__FMA__)
     return (f8)_mm256_fmadd_ps((__m256)a, (__m256)b, (__m256)c);
+#else
+    return a * b + c;
+#endif
+}
+
+inline d4 mulAdd(d4 a, d4 b, d4 c)
+{
+#if defined(__FMA__)
+    return (d4)_mm256_fmadd_pd((__m256d)a, (__m256d)b, (__m256d)c);
 #else
     return a * b + c;
 #endif
@@ -268,7 +299,15 @@ inline f8 sineOf(f8 x)
 
 float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
 {
-    const i8 laneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+    // Everything the loop needs, in locals: the bus stores could otherwise alias the run's fields, and
+    // the compiler would load them again in every group.
+    const float* const frames = v.frames;
+    const float* const window = v.window;
+    const float* const fade = v.fade;
+    const int32_t mask = v.mask;
+    const int32_t prefetchOffset = 2 * v.prefetchFrames;
+    const bool attack = v.attackRate != 0.0f;
+
     const f8 zero = splat(0.0f);
     const f8 one = splat(1.0f);
     const f8 windowScale = splat(1024.0f);
@@ -278,7 +317,7 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
     const f8 windowGain = splat(v.windowGain);
     const f8 leftGain = splat(v.leftGain);
     const f8 rightGain = splat(v.rightGain);
-    const i8 frameMask = splat(v.mask);
+    const i8 frameMask = splat(mask);
     const d4 rate = splat(v.rate);
     const d4 start = splat(v.position);
 
@@ -286,53 +325,58 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
     // within a few thousand frames of it, and their difference from it is an exact small integer.
     const int64_t first = floorToInt64(v.position);
     const d4 firstFrame = splat(static_cast<double>(first));
-    const i8 firstMasked = splat(static_cast<int32_t>(first & v.mask));
+    const i8 firstMasked = splat(static_cast<int32_t>(first & mask));
 
     // At a rate of exactly 1, position j is p0 + j, exactly so while the run stays within one binade
     // (the additions then round nothing), which makes every fraction that of p0 and the frames
     // consecutive; taken only where the frames do not wrap round the buffer either.
-    const int32_t startFrame = static_cast<int32_t>(first & v.mask);
+    const int32_t startFrame = static_cast<int32_t>(first & mask);
     const int64_t last = first + maxVoiceRun + lanes;
     const bool straight =
         v.rate == 1.0 && first > 0 &&
         __builtin_clzll(static_cast<uint64_t>(first)) == __builtin_clzll(static_cast<uint64_t>(last)) &&
-        startFrame + maxVoiceRun + lanes + 1 <= v.mask;
+        startFrame + maxVoiceRun + lanes + 1 <= mask;
     const f8 straightFrac = splat(static_cast<float>(v.position - static_cast<double>(first)));
+
+    // Ages as floats (exact: grains are far shorter than 2^24 samples) and sample indices as doubles,
+    // both stepped by a group at a time.
+    f8 age = __builtin_convertvector(splat(v.age) + i8{0, 1, 2, 3, 4, 5, 6, 7}, f8);
+    d4 jLow = {0.0, 1.0, 2.0, 3.0};
+    d4 jHigh = {4.0, 5.0, 6.0, 7.0};
 
     f8 peak = zero;
     for (int j0 = 0; j0 < n; j0 += lanes)
     {
-        const i8 j = laneIndex + splat(j0);
-        const i8 live = j < splat(n);
-
         // Window: table lookup with linear interpolation at age / length.
-        const f8 age = __builtin_convertvector(splat(v.age) + j, f8);
-        const f8 x = clampTo(age * inverseLength, zero, one) * windowScale;
-        i8 index = __builtin_convertvector(x, i8);
-        index = (i8)select(lastWindowIndex < index, (f8)lastWindowIndex, (f8)index);
+        const f8 x = lowerOf(higherOf(age * inverseLength, zero), one) * windowScale;
+        const i8 index = lowerOf(__builtin_convertvector(x, i8), lastWindowIndex);
         f8 w0, w1;
 #if defined(__AVX2__) && !defined(__clang__)
         // The indices rise with age; in all but the shortest grains the eight lie within eight entries,
-        // which two loads and two permutes bring into the lanes.
+        // which a load at the first (and one at the entry after it) and a permute bring into the lanes.
         const int32_t firstIndex = index[0];
         if (index[lanes - 1] - firstIndex < lanes)
         {
             const i8 step = index - splat(firstIndex);
-            const f8 low = load8(v.window + firstIndex);
-            const f8 high = load8(v.window + firstIndex + lanes);
-            w0 = __builtin_shuffle(low, step);
-            w1 = __builtin_shuffle(low, high, step + splat(1));
+            w0 = __builtin_shuffle(load8(window + firstIndex), step);
+            w1 = __builtin_shuffle(load8(window + firstIndex + 1), step);
         }
         else
 #endif
-            loadPairs(v.window, index, w0, w1);
-        f8 w = w0 + (w1 - w0) * (x - __builtin_convertvector(index, f8));
-        if (v.attackRate != 0.0f)
-            w = w * minOf(age * attackRate, one);
+            loadPairs(window, index, w0, w1);
+        f8 w = mulAdd(w1 - w0, x - __builtin_convertvector(index, f8), w0);
+        if (attack)
+            w = w * lowerOf(age * attackRate, one);
         f8 e = w * windowGain;
-        if (v.fade != nullptr)
-            e = e * load8(v.fade + j0);
-        e = select(live, e, zero);
+        if (fade != nullptr)
+            e = e * load8(fade + j0);
+        if (j0 + lanes > n)
+        {
+            // The bus beyond the run is scratch, but the peak must not see it.
+            const i8 j = i8{0, 1, 2, 3, 4, 5, 6, 7} + splat(j0);
+            e = select(j < splat(n), e, zero);
+        }
+        age = age + splat(static_cast<float>(lanes));
 
         f8 frac, left0, right0, left1, right1;
         if (straight)
@@ -340,7 +384,7 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
             // At the original pitch the run reads consecutive frames at one fraction: two plain loads
             // per pair of frames, split into channels.
             frac = straightFrac;
-            const float* f = v.frames + 2 * (startFrame + j0);
+            const float* f = frames + 2 * (startFrame + j0);
             const f8 a = load8(f);
             const f8 b = load8(f + lanes);
             const f8 c = load8(f + 2);
@@ -349,58 +393,70 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
             right0 = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
             left1 = __builtin_shufflevector(c, d, 0, 2, 4, 6, 8, 10, 12, 14);
             right1 = __builtin_shufflevector(c, d, 1, 3, 5, 7, 9, 11, 13, 15);
-            __builtin_prefetch(f + 2 * v.prefetchFrames);
+            __builtin_prefetch(f + prefetchOffset);
         }
         else
         {
-            // Read positions, four doubles at a time.
-            const d4 jLow = __builtin_convertvector(lowHalf(j), d4);
-            const d4 jHigh = __builtin_convertvector(highHalf(j), d4);
-            const d4 pLow = start + jLow * rate;
-            const d4 pHigh = start + jHigh * rate;
+            // Read positions, four doubles at a time: p0 + j·rate, the product exact, so fusing the
+            // addition changes nothing.
+            const d4 pLow = mulAdd(jLow, rate, start);
+            const d4 pHigh = mulAdd(jHigh, rate, start);
             const d4 wholeLow = floorOf(pLow);
             const d4 wholeHigh = floorOf(pHigh);
             frac = joined(__builtin_convertvector(pLow - wholeLow, f4),
                           __builtin_convertvector(pHigh - wholeHigh, f4));
             const i8 relative = joined(__builtin_convertvector(wholeLow - firstFrame, i4),
                                        __builtin_convertvector(wholeHigh - firstFrame, i4));
-            const i8 frame = (firstMasked + relative) & frameMask;
+            const i8 offsets = ((firstMasked + relative) & frameMask) << 1;
+#if defined(__AVX2__)
+            // Four gathers, one per channel and neighbour: cheaper than eight loads turned into lanes.
+            left0 = (f8)_mm256_i32gather_ps(frames, (__m256i)offsets, 4);
+            right0 = (f8)_mm256_i32gather_ps(frames + 1, (__m256i)offsets, 4);
+            left1 = (f8)_mm256_i32gather_ps(frames + 2, (__m256i)offsets, 4);
+            right1 = (f8)_mm256_i32gather_ps(frames + 3, (__m256i)offsets, 4);
+            const int32_t wrap = 2 * mask + 1;
+            __builtin_prefetch(frames + ((offsets[0] + prefetchOffset) & wrap));
+            __builtin_prefetch(frames + ((offsets[lanes - 1] + prefetchOffset) & wrap));
+#else
             alignas(32) int32_t frameOffset[lanes];
-            const i8 offsets = frame * splat(2);
             std::memcpy(frameOffset, &offsets, sizeof frameOffset);
 
             // Up to 64 voices stream through a buffer far larger than the caches; fetching each one's
             // audio a few lines ahead hides most of the misses.
-            const int32_t wrap = 2 * v.mask + 1;
-            __builtin_prefetch(v.frames + ((frameOffset[0] + 2 * v.prefetchFrames) & wrap));
-            __builtin_prefetch(v.frames + ((frameOffset[lanes - 1] + 2 * v.prefetchFrames) & wrap));
+            const int32_t wrap = 2 * mask + 1;
+            __builtin_prefetch(frames + ((frameOffset[0] + prefetchOffset) & wrap));
+            __builtin_prefetch(frames + ((frameOffset[lanes - 1] + prefetchOffset) & wrap));
 
             // Each load brings left and right of the frame and of the next one.
             f4 l0a, r0a, l1a, r1a, l0b, r0b, l1b, r1b;
-            transpose(load4(v.frames + frameOffset[0]), load4(v.frames + frameOffset[1]),
-                      load4(v.frames + frameOffset[2]), load4(v.frames + frameOffset[3]), l0a, r0a, l1a, r1a);
-            transpose(load4(v.frames + frameOffset[4]), load4(v.frames + frameOffset[5]),
-                      load4(v.frames + frameOffset[6]), load4(v.frames + frameOffset[7]), l0b, r0b, l1b, r1b);
+            transpose(load4(frames + frameOffset[0]), load4(frames + frameOffset[1]),
+                      load4(frames + frameOffset[2]), load4(frames + frameOffset[3]), l0a, r0a, l1a, r1a);
+            transpose(load4(frames + frameOffset[4]), load4(frames + frameOffset[5]),
+                      load4(frames + frameOffset[6]), load4(frames + frameOffset[7]), l0b, r0b, l1b, r1b);
             left0 = joined(l0a, l0b);
             right0 = joined(r0a, r0b);
             left1 = joined(l1a, l1b);
             right1 = joined(r1a, r1b);
+#endif
         }
-        const f8 sampleLeft = left0 + (left1 - left0) * frac;
-        const f8 sampleRight = right0 + (right1 - right0) * frac;
+        jLow = jLow + splat(static_cast<double>(lanes));
+        jHigh = jHigh + splat(static_cast<double>(lanes));
 
-        const f8 level = absOf(sampleLeft + sampleRight) * splat(0.5f) * e;
-        peak = select(level > peak, level, peak);
+        const f8 sampleLeft = mulAdd(left1 - left0, frac, left0);
+        const f8 sampleRight = mulAdd(right1 - right0, frac, right0);
 
-        store8(busLeft + j0, load8(busLeft + j0) + sampleLeft * e * leftGain);
-        store8(busRight + j0, load8(busRight + j0) + sampleRight * e * rightGain);
+        peak = higherOf(absOf(sampleLeft + sampleRight) * e, peak);
+
+        store8(busLeft + j0, mulAdd(sampleLeft, e * leftGain, load8(busLeft + j0)));
+        store8(busRight + j0, mulAdd(sampleRight, e * rightGain, load8(busRight + j0)));
     }
 
     float largest = 0.0f;
     for (int k = 0; k < lanes; ++k)
         if (peak[k] > largest)
             largest = peak[k];
-    return largest;
+    // The level is the mean of the two channels; halving is exact, so it can wait until here.
+    return 0.5f * largest;
 }
 
 void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight, float* wetLeft,
