@@ -4,23 +4,25 @@
 // Voices: a voice's read position, age and fade advance linearly within a run, so eight samples of one
 // voice are computed side by side: window lookup, attack, read position (exactly p0 + j·rate, which is
 // what the per-sample additions give as long as they round nothing), interpolated stereo read and the
-// two bus products. The bus keeps summing voices in voice order per sample. Reads are four gathers
-// where the processor has them (each channel of each of the two neighbouring frames), elsewhere
-// four-float loads (both channels of both frames; the buffers carry a guard copy of their first frame
-// so no load needs a wrap test) turned into lanes by a 4 × 4 transpose; at the original pitch the
-// frames are consecutive and come with plain loads. Everything that is the same for a whole run (gains,
-// masks, pointers) stays in registers, ages and sample indices step a group at a time, and the fused
-// multiply-adds take the interpolations and the bus sums: the loop is bound by its instruction count,
-// not by memory, so every instruction saved per group shows.
+// two bus products. The bus keeps summing voices in voice order per sample. Reads are four-float loads
+// (both channels of two neighbouring frames; the buffers carry a guard copy of their first frame so no
+// load needs a wrap test) turned into lanes by a 4 × 4 transpose; at the original pitch the frames are
+// consecutive and come with plain loads. Not gathers: a group would take four, and gathers are slow on
+// AMD's processors and, since the microcode that mitigates Gather Data Sampling, on most of Intel's,
+// while loads and in-lane shuffles are fast everywhere. Everything that is the same for a whole run
+// (gains, masks, pointers) stays in registers, ages and sample indices step a group at a time, and
+// fused multiply-adds take the interpolations and the bus sums: the loop is bound by its instruction
+// count, not by memory, so every instruction saved per group shows.
 //
 // Void: the eight lines are the eight lanes of one pass per sample: the modulation sines, read
-// positions, interpolated reads (a gather where the processor has one), damping, the Householder sum
-// and the new line inputs; the lines are stored interleaved, so a sample's eight writes are one store.
-// The sines come from a single-precision polynomial good to about 1e-7, where a library call per line
-// per sample used to cost more than the rest of the network.
+// positions, interpolated reads (two gathers per sample where the processor has them, few enough to
+// cost little where gathers are slow), damping, the Householder sum and the new line inputs; the lines
+// are stored interleaved, so a sample's eight writes are one store. The sines come from a
+// single-precision polynomial good to about 1e-7, where a library call per line per sample used to cost
+// more than the rest of the network.
 //
-// Where the processor fuses multiply-adds they are fused; results differ from the baseline build in
-// the last bits only, and each build is deterministic.
+// Where the processor fuses multiply-adds they are fused; results differ from the baseline build in the
+// last bits only, and each build is deterministic.
 //
 // No function here is shared with another translation unit: everything is static, so the linker can
 // never hand baseline code a helper compiled for AVX2.
@@ -155,19 +157,6 @@ inline void firstTwoColumns(f4 r0, f4 r1, f4 r2, f4 r3, f4& c0, f4& c1)
     c1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
 }
 
-// Four rows of four floats in, all four columns out.
-inline void transpose(f4 r0, f4 r1, f4 r2, f4 r3, f4& c0, f4& c1, f4& c2, f4& c3)
-{
-    const f4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
-    const f4 t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
-    const f4 t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
-    const f4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
-    c0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
-    c1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
-    c2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
-    c3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
-}
-
 // Loads four floats at base + offset[k] for each lane k and returns their first two columns: the value
 // at each offset and the one after it.
 inline void loadPairs(const float* base, i8 offsets, f8& first, f8& second)
@@ -182,6 +171,20 @@ inline void loadPairs(const float* base, i8 offsets, f8& first, f8& second)
                     load4(base + offset[7]), a1, b1);
     first = joined(a0, a1);
     second = joined(b0, b1);
+}
+
+// The eight floats at base + offset[k] (offsets in floats).
+inline f8 gather(const float* base, i8 offsets)
+{
+#if defined(__AVX2__)
+    return (f8)_mm256_i32gather_ps(base, (__m256i)offsets, 4);
+#else
+    // Through memory: eight scalar loads are cheaper than eight lane extractions.
+    alignas(32) int32_t at[lanes];
+    std::memcpy(at, &offsets, sizeof at);
+    return f8{base[at[0]], base[at[1]], base[at[2]], base[at[3]],
+              base[at[4]], base[at[5]], base[at[6]], base[at[7]]};
+#endif
 }
 
 // Adding and removing 1.5 · 2^52 rounds a double of magnitude below 2^51 to the nearest integer, which
@@ -243,20 +246,6 @@ inline f8 mulSub(f8 a, f8 b, f8 c)
     return (f8)_mm256_fnmadd_ps((__m256)a, (__m256)b, (__m256)c);
 #else
     return c - a * b;
-#endif
-}
-
-// The eight floats at base + offset[k] (offsets in floats).
-inline f8 gather(const float* base, i8 offsets)
-{
-#if defined(__AVX2__)
-    return (f8)_mm256_i32gather_ps(base, (__m256i)offsets, 4);
-#else
-    // Through memory: eight scalar loads are cheaper than eight lane extractions.
-    alignas(32) int32_t at[lanes];
-    std::memcpy(at, &offsets, sizeof at);
-    return f8{base[at[0]], base[at[1]], base[at[2]], base[at[3]],
-              base[at[4]], base[at[5]], base[at[6]], base[at[7]]};
 #endif
 }
 
@@ -408,16 +397,6 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
             const i8 relative = joined(__builtin_convertvector(wholeLow - firstFrame, i4),
                                        __builtin_convertvector(wholeHigh - firstFrame, i4));
             const i8 offsets = ((firstMasked + relative) & frameMask) << 1;
-#if defined(__AVX2__)
-            // Four gathers, one per channel and neighbour: cheaper than eight loads turned into lanes.
-            left0 = (f8)_mm256_i32gather_ps(frames, (__m256i)offsets, 4);
-            right0 = (f8)_mm256_i32gather_ps(frames + 1, (__m256i)offsets, 4);
-            left1 = (f8)_mm256_i32gather_ps(frames + 2, (__m256i)offsets, 4);
-            right1 = (f8)_mm256_i32gather_ps(frames + 3, (__m256i)offsets, 4);
-            const int32_t wrap = 2 * mask + 1;
-            __builtin_prefetch(frames + ((offsets[0] + prefetchOffset) & wrap));
-            __builtin_prefetch(frames + ((offsets[lanes - 1] + prefetchOffset) & wrap));
-#else
             alignas(32) int32_t frameOffset[lanes];
             std::memcpy(frameOffset, &offsets, sizeof frameOffset);
 
@@ -427,17 +406,20 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
             __builtin_prefetch(frames + ((frameOffset[0] + prefetchOffset) & wrap));
             __builtin_prefetch(frames + ((frameOffset[lanes - 1] + prefetchOffset) & wrap));
 
-            // Each load brings left and right of the frame and of the next one.
-            f4 l0a, r0a, l1a, r1a, l0b, r0b, l1b, r1b;
-            transpose(load4(frames + frameOffset[0]), load4(frames + frameOffset[1]),
-                      load4(frames + frameOffset[2]), load4(frames + frameOffset[3]), l0a, r0a, l1a, r1a);
-            transpose(load4(frames + frameOffset[4]), load4(frames + frameOffset[5]),
-                      load4(frames + frameOffset[6]), load4(frames + frameOffset[7]), l0b, r0b, l1b, r1b);
-            left0 = joined(l0a, l0b);
-            right0 = joined(r0a, r0b);
-            left1 = joined(l1a, l1b);
-            right1 = joined(r1a, r1b);
-#endif
+            // Each load brings left and right of the frame and of the next one. Rows k and k + 4 share
+            // a vector, so both 4 × 4 transposes happen at once and no shuffle crosses the halves.
+            const f8 r04 = joined(load4(frames + frameOffset[0]), load4(frames + frameOffset[4]));
+            const f8 r15 = joined(load4(frames + frameOffset[1]), load4(frames + frameOffset[5]));
+            const f8 r26 = joined(load4(frames + frameOffset[2]), load4(frames + frameOffset[6]));
+            const f8 r37 = joined(load4(frames + frameOffset[3]), load4(frames + frameOffset[7]));
+            const f8 t0 = __builtin_shufflevector(r04, r15, 0, 8, 1, 9, 4, 12, 5, 13);
+            const f8 t1 = __builtin_shufflevector(r26, r37, 0, 8, 1, 9, 4, 12, 5, 13);
+            const f8 t2 = __builtin_shufflevector(r04, r15, 2, 10, 3, 11, 6, 14, 7, 15);
+            const f8 t3 = __builtin_shufflevector(r26, r37, 2, 10, 3, 11, 6, 14, 7, 15);
+            left0 = __builtin_shufflevector(t0, t1, 0, 1, 8, 9, 4, 5, 12, 13);
+            right0 = __builtin_shufflevector(t0, t1, 2, 3, 10, 11, 6, 7, 14, 15);
+            left1 = __builtin_shufflevector(t2, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+            right1 = __builtin_shufflevector(t2, t3, 2, 3, 10, 11, 6, 7, 14, 15);
         }
         jLow = jLow + splat(static_cast<double>(lanes));
         jHigh = jHigh + splat(static_cast<double>(lanes));
