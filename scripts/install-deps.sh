@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libxcomposite-dev libgl-dev
     libjack-jackd2-dev
-    xvfb xauth openbox
+    xvfb xauth openbox wmctrl
     lilv-utils lv2-dev sordi
     clang libclang-rt-14-dev
 )

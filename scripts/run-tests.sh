@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
+# Everything is installed now, so a test that finds its display or a program missing fails instead
+# of skipping: a skip here would hide a missing install step behind a green run.
+export NIMBET_REQUIRE_EVERYTHING=1
+
 jobs=$(nproc)
 started=$(date +%s)
 

@@ -6,6 +6,7 @@
 #include "framework/editor/ParamChoice.h"
 #include "framework/processor/EffectName.h"
 #include "framework/processor/HelpTexts.h"
+#include "tests/RequiredEnvironment.h"
 #include "toolkit/Palette.h"
 #include "toolkit/PropertyKeys.h"
 
@@ -304,8 +305,8 @@ namespace
 // Screen readers only see components that sit in a window, so this needs a display.
 TEST(ParameterControlsAccessibility, KnobIsASliderAndTheSwitchAToggle)
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        GTEST_SKIP() << "needs a display";
+    NIMBET_REQUIRE_OR_SKIP(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr,
+                           "needs a display");
 
     editor_test::TestProcessor processor;
     ambient::Knob knob(processor, "size", {});

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "framework/editor/PresetBar.h"
+#include "tests/RequiredEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -319,8 +320,8 @@ TEST(PresetBar, FailureAlertUsesTheEditorLook)
 // The menu opens in a desktop window of its own, which does not inherit the editor's look.
 TEST(PresetBar, BrowseMenuUsesTheEditorLook)
 {
-    if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
-        GTEST_SKIP() << "the menu is a window of its own and needs a display";
+    NIMBET_REQUIRE_OR_SKIP(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty(),
+                           "the menu is a window of its own and needs a display");
 
     IsolatedProcessor p;
     editor_testing::ShellEditor editor(p.processor);

@@ -1,6 +1,7 @@
 // The LV2 bundle as LV2's own command-line tools see it: lilv (the library most Linux hosts load
 // plug-ins with) through lv2ls and lv2info, the Turtle itself through sordi, and lv2_validate.
 
+#include "tests/RequiredEnvironment.h"
 #include "tests/formats/Commands.h"
 #include "tests/formats/ExpectedParameters.h"
 
@@ -103,9 +104,8 @@ protected:
     void SetUp() override
     {
         for (const auto* tool : {"lv2ls", "lv2info", "lv2_validate", "sord_validate", "sordi"})
-            if (!haveCommand(tool))
-                GTEST_SKIP() << tool
-                             << " is missing (scripts/install-deps.sh installs lilv-utils, lv2-dev, sordi)";
+            NIMBET_REQUIRE_OR_SKIP(haveCommand(tool), tool << " is missing (scripts/install-deps.sh installs "
+                                                              "lilv-utils, lv2-dev, sordi)");
     }
 };
 

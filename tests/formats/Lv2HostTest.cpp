@@ -1,6 +1,7 @@
 // The LV2 bundle in JUCE's LV2 host, next to the VST3 in JUCE's VST3 host: the same effect, the same
 // parameters and programs, the editor as an LV2 UI, and the same sound.
 
+#include "tests/RequiredEnvironment.h"
 #include "tests/formats/ExpectedParameters.h"
 #include "tests/formats/HostedFormats.h"
 #include "tools/host/BlockRenderer.h"
@@ -204,8 +205,7 @@ TEST_F(Lv2Host, SoundsLikeTheVst3WithTheSameProgramAndSettings)
 
 TEST_F(Lv2Host, EditorOpensAsAnLv2UiAgainAndAgain)
 {
-    if (!hasDisplay())
-        GTEST_SKIP() << "needs a display with a window manager (xvfb-run with openbox)";
+    NIMBET_REQUIRE_OR_SKIP(hasDisplay(), "needs a display with a window manager (xvfb-run with openbox)");
 
     ASSERT_TRUE(host::prepareForInput(plugin(), 2, sampleRate, blockSize).isEmpty());
 

@@ -2,6 +2,7 @@
 // shows the effect's editor, it quits cleanly when its window is closed or it is asked to stop, it
 // keeps the effect's state and its settings between runs, and it shrugs off settings it cannot use.
 
+#include "tests/RequiredEnvironment.h"
 #include "tests/formats/Commands.h"
 #include "tests/formats/HostedFormats.h"
 
@@ -82,8 +83,8 @@ class StandaloneApp : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!hasDisplay() || !haveCommand("wmctrl"))
-            GTEST_SKIP() << "needs a display with a window manager (xvfb-run with openbox) and wmctrl";
+        NIMBET_REQUIRE_OR_SKIP(hasDisplay() && haveCommand("wmctrl"),
+                               "needs a display with a window manager (xvfb-run with openbox) and wmctrl");
 
         // ctest runs the cases side by side, so each has a home of its own.
         home = juce::File::getSpecialLocation(juce::File::tempDirectory)

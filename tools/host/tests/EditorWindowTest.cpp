@@ -1,6 +1,7 @@
 // The editor as a user meets it in a DAW during playback: opened into a window, shown, closed and
 // deleted again and again while the engine keeps calling the plug-in from its audio thread.
 
+#include "tests/RequiredEnvironment.h"
 #include "tools/host/BlockRenderer.h"
 #include "tools/host/tests/HostedPlugin.h"
 #include "tools/render/DemoPhrase.h"
@@ -80,8 +81,7 @@ using EditorWindow = HostedPluginTest;
 
 TEST_F(EditorWindow, OpensAndClosesRepeatedlyWhileAudioRuns)
 {
-    if (!hasDisplay())
-        GTEST_SKIP() << "needs a display with a window manager (xvfb-run with openbox)";
+    NIMBET_REQUIRE_OR_SKIP(hasDisplay(), "needs a display with a window manager (xvfb-run with openbox)");
 
     const auto error = prepareForInput(plugin(), 2, sampleRate, blockSize);
     ASSERT_TRUE(error.isEmpty()) << error;
