@@ -123,22 +123,6 @@ inline f8 absOf(f8 v)
     return (f8)((i8)v & splat(0x7fffffff));
 }
 
-inline f4 lowHalf(f8 v)
-{
-    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
-}
-inline f4 highHalf(f8 v)
-{
-    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
-}
-inline i4 lowHalf(i8 v)
-{
-    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
-}
-inline i4 highHalf(i8 v)
-{
-    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
-}
 inline f8 joined(f4 lo, f4 hi)
 {
     return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
@@ -171,20 +155,6 @@ inline void loadPairs(const float* base, i8 offsets, f8& first, f8& second)
                     load4(base + offset[7]), a1, b1);
     first = joined(a0, a1);
     second = joined(b0, b1);
-}
-
-// The eight floats at base + offset[k] (offsets in floats).
-inline f8 gather(const float* base, i8 offsets)
-{
-#if defined(__AVX2__)
-    return (f8)_mm256_i32gather_ps(base, (__m256i)offsets, 4);
-#else
-    // Through memory: eight scalar loads are cheaper than eight lane extractions.
-    alignas(32) int32_t at[lanes];
-    std::memcpy(at, &offsets, sizeof at);
-    return f8{base[at[0]], base[at[1]], base[at[2]], base[at[3]],
-              base[at[4]], base[at[5]], base[at[6]], base[at[7]]};
-#endif
 }
 
 // Adding and removing 1.5 · 2^52 rounds a double of magnitude below 2^51 to the nearest integer, which
@@ -249,6 +219,20 @@ inline f8 mulSub(f8 a, f8 b, f8 c)
 #endif
 }
 
+// The eight floats at base + offset[k] (offsets in floats).
+inline f8 gather(const float* base, i8 offsets)
+{
+#if defined(__AVX2__)
+    return (f8)_mm256_i32gather_ps(base, (__m256i)offsets, 4);
+#else
+    // Through memory: eight scalar loads are cheaper than eight lane extractions.
+    alignas(32) int32_t at[lanes];
+    std::memcpy(at, &offsets, sizeof at);
+    return f8{base[at[0]], base[at[1]], base[at[2]], base[at[3]],
+              base[at[4]], base[at[5]], base[at[6]], base[at[7]]};
+#endif
+}
+
 // The sum of all eight lanes, in every lane.
 inline f8 sumInEveryLane(f8 v)
 {
@@ -297,6 +281,7 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
     const int32_t prefetchOffset = 2 * v.prefetchFrames;
     const bool attack = v.attackRate != 0.0f;
 
+    const i8 laneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
     const f8 zero = splat(0.0f);
     const f8 one = splat(1.0f);
     const f8 windowScale = splat(1024.0f);
@@ -329,7 +314,7 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
 
     // Ages as floats (exact: grains are far shorter than 2^24 samples) and sample indices as doubles,
     // both stepped by a group at a time.
-    f8 age = __builtin_convertvector(splat(v.age) + i8{0, 1, 2, 3, 4, 5, 6, 7}, f8);
+    f8 age = __builtin_convertvector(splat(v.age) + laneIndex, f8);
     d4 jLow = {0.0, 1.0, 2.0, 3.0};
     d4 jHigh = {4.0, 5.0, 6.0, 7.0};
 
@@ -362,7 +347,7 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
         if (j0 + lanes > n)
         {
             // The bus beyond the run is scratch, but the peak must not see it.
-            const i8 j = i8{0, 1, 2, 3, 4, 5, 6, 7} + splat(j0);
+            const i8 j = laneIndex + splat(j0);
             e = select(j < splat(n), e, zero);
         }
         age = age + splat(static_cast<float>(lanes));
