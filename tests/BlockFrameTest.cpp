@@ -45,7 +45,7 @@ juce::AudioBuffer<float> makeRamp(int channels, int samples)
     juce::AudioBuffer<float> buffer(channels, samples);
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < samples; ++i)
-            buffer.setSample(c, i, (float) (c + 1) * 0.01f * (float) (i + 1));
+            buffer.setSample(c, i, (float)(c + 1) * 0.01f * (float)(i + 1));
     return buffer;
 }
 
@@ -96,7 +96,8 @@ TEST(BlockFrame, OutputChannelsWithoutAnInputAreCleared)
     ASSERT_EQ(processor.hookCalls, 1);
     EXPECT_EQ(buffer.getMagnitude(0, 0, 8), 0.0f);
     EXPECT_EQ(buffer.getMagnitude(1, 0, 8), 0.0f);
-    EXPECT_FLOAT_EQ(buffer.getSample(2, 3), 0.12f) << "a channel past the outputs is not the frame's to clear";
+    EXPECT_FLOAT_EQ(buffer.getSample(2, 3), 0.12f)
+        << "a channel past the outputs is not the frame's to clear";
 }
 
 TEST(BlockFrame, OneChannelBufferIsLeftAloneAndSkipsTheHook)
@@ -137,9 +138,12 @@ TEST(BusLayouts, StereoOutWithStereoOrMonoInOnly)
         Set in, out;
         bool supported;
     } cases[] = {
-        {Set::stereo(), Set::stereo(), true},          {Set::mono(), Set::stereo(), true},
-        {Set::disabled(), Set::stereo(), false},       {Set::stereo(), Set::mono(), false},
-        {Set::mono(), Set::mono(), false},             {Set::createLCR(), Set::stereo(), false},
+        {Set::stereo(), Set::stereo(), true},
+        {Set::mono(), Set::stereo(), true},
+        {Set::disabled(), Set::stereo(), false},
+        {Set::stereo(), Set::mono(), false},
+        {Set::mono(), Set::mono(), false},
+        {Set::createLCR(), Set::stereo(), false},
         {Set::stereo(), Set::create5point1(), false},
     };
 
@@ -158,10 +162,12 @@ TEST(EffectiveValues, SwitchAndChoiceReadTheRawValueAndUnknownIdsGiveNull)
     diriz_azurova::DirizAzurovaProcessor processor;
 
     for (const auto* id : {"lock", "freeze", "reverse", "freePitch", "shape", "pitchMode", "engine"})
-        EXPECT_EQ(processor.getEffectiveParameterValue(id), processor.parameters.getRawParameterValue(id)) << id;
+        EXPECT_EQ(processor.getEffectiveParameterValue(id), processor.parameters.getRawParameterValue(id))
+            << id;
 
     for (const auto* id : {"count", "size", "transpose", "voidTone"})
-        EXPECT_NE(processor.getEffectiveParameterValue(id), processor.parameters.getRawParameterValue(id)) << id;
+        EXPECT_NE(processor.getEffectiveParameterValue(id), processor.parameters.getRawParameterValue(id))
+            << id;
 
     EXPECT_EQ(processor.getEffectiveParameterValue("nonsense"), nullptr);
     EXPECT_EQ(processor.getEffectiveParameterValue(""), nullptr);

@@ -1,5 +1,5 @@
-#include "effect/DirizAzurovaProcessor.h"
 #include "toolkit/ChoiceButtons.h"
+#include "effect/DirizAzurovaProcessor.h"
 #include "toolkit/PropertyKeys.h"
 
 #include <gtest/gtest.h>

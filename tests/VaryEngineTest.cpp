@@ -51,7 +51,8 @@ TEST_F(Vary, ListHoldsOnlyFloatAndIntegerParameters)
     EXPECT_EQ(vary().size(), diriz_azurova::numParameters);
     EXPECT_EQ(indexOf("count"), 0);
     EXPECT_EQ(indexOf("voidTone"), 21);
-    for (const auto* id : {"shape", "pitchMode", "lock", "freeze", "reverse", "engine", "freePitch", "nonsense"})
+    for (const auto* id :
+         {"shape", "pitchMode", "lock", "freeze", "reverse", "engine", "freePitch", "nonsense"})
         EXPECT_EQ(indexOf(id), -1) << id;
 }
 
@@ -172,17 +173,17 @@ TEST_F(Vary, PlayingHostFollowsItsTimelineIncludingJumpsBack)
     playing.ppqPosition = 7.2;
     vary().step(clock, playing, 48000.0, 64);
     EXPECT_EQ(clock.lastSlot, 7);
-    const auto target = clock.targetOffsets[(size_t) indexOf("size")];
+    const auto target = clock.targetOffsets[(size_t)indexOf("size")];
 
     playing.ppqPosition = 7.9;
     vary().step(clock, playing, 48000.0, 64);
     EXPECT_EQ(clock.lastSlot, 7);
-    EXPECT_EQ(clock.targetOffsets[(size_t) indexOf("size")], target) << "same slot, same target";
+    EXPECT_EQ(clock.targetOffsets[(size_t)indexOf("size")], target) << "same slot, same target";
 
     playing.ppqPosition = 3.1; // the host loops back
     vary().step(clock, playing, 48000.0, 64);
     EXPECT_EQ(clock.lastSlot, 3);
-    EXPECT_NE(clock.targetOffsets[(size_t) indexOf("size")], target);
+    EXPECT_NE(clock.targetOffsets[(size_t)indexOf("size")], target);
     EXPECT_EQ(clock.glideProgress, 64.0f / (48000.0f * 0.03f));
 }
 
@@ -196,13 +197,14 @@ TEST_F(Vary, OffsetsGlideToTheirTargetIn30Ms)
     const auto target = VaryEngine::nextOffset(expectedState);
 
     vary().step(clock, {}, 48000.0, 480); // 10 ms
-    EXPECT_FLOAT_EQ(clock.targetOffsets[(size_t) size], target);
-    EXPECT_NEAR(vary().getCurrentOffsets()[(size_t) size].load(), target / 3.0f, 1.0e-6f);
-    EXPECT_EQ(vary().getOffset(size), vary().getCurrentOffsets()[(size_t) size].load());
+    EXPECT_FLOAT_EQ(clock.targetOffsets[(size_t)size], target);
+    EXPECT_NEAR(vary().getCurrentOffsets()[(size_t)size].load(), target / 3.0f, 1.0e-6f);
+    EXPECT_EQ(vary().getOffset(size), vary().getCurrentOffsets()[(size_t)size].load());
 
     vary().step(clock, {}, 48000.0, 960); // 30 ms reached
-    EXPECT_FLOAT_EQ(vary().getCurrentOffsets()[(size_t) size].load(), target);
-    EXPECT_FLOAT_EQ(vary().getCurrentOffsets()[(size_t) indexOf("spray")].load(), 0.0f) << "no range, no offset";
+    EXPECT_FLOAT_EQ(vary().getCurrentOffsets()[(size_t)size].load(), target);
+    EXPECT_FLOAT_EQ(vary().getCurrentOffsets()[(size_t)indexOf("spray")].load(), 0.0f)
+        << "no range, no offset";
 }
 
 TEST_F(Vary, GeneratorDrawsAreUniformInMinusOneToOne)
@@ -257,7 +259,7 @@ TEST_F(Vary, WithNoActiveRangeOffsetsAreZeroedButDisplayKeepsItsLastValue)
 
     vary().setAmount(size, 0.0f);
     vary().step(clock, {}, 48000.0, 64);
-    EXPECT_EQ(vary().getCurrentOffsets()[(size_t) size].load(), 0.0f);
+    EXPECT_EQ(vary().getCurrentOffsets()[(size_t)size].load(), 0.0f);
     EXPECT_EQ(vary().getOffset(size), shown);
 }
 
