@@ -32,11 +32,11 @@ cmake --build build-sanitize --target nimbet-tests -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     with_display ctest --test-dir build-sanitize --output-on-failure -L unit -j"$jobs"
 
-echo "== Fuzzing the stored-state and preset loaders"
+echo "== Fuzzing the stored-state and preset loaders and the whole VST3 state restore"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DNIMBET_BUILD_FUZZERS=ON -DNIMBET_BUILD_TESTS=OFF \
     -DNIMBET_BUILD_BENCHMARKS=OFF
-cmake --build build-fuzz --target nimbet-fuzz-state nimbet-fuzz-preset -j"$jobs"
+cmake --build build-fuzz --target nimbet-fuzz-state nimbet-fuzz-preset nimbet-fuzz-vst3-state -j"$jobs"
 # A fixed seed, a time budget per target (more inputs than a fixed count in the same minutes) and a
 # dictionary of the stored XML's tokens, so mutations build markup instead of waiting for it byte by
 # byte. An input a loader takes seconds over fails the run (-timeout): a hang in a DAW is a fault.
@@ -44,7 +44,7 @@ cmake --build build-fuzz --target nimbet-fuzz-state nimbet-fuzz-preset -j"$jobs"
 fuzz_seconds=${NIMBET_FUZZ_SECONDS:-150}
 fuzz_scratch=$(mktemp -d)
 trap 'rm -rf "$fuzz_scratch"' EXIT
-for target in state preset; do
+for target in state preset vst3-state; do
     mkdir -p "$fuzz_scratch/$target"
     ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz/nimbet-fuzz-$target -seed=1 -max_total_time="$fuzz_seconds" \
         -max_len=16384 -timeout=5 -dict=fuzz/stored-xml.dict "$fuzz_scratch/$target" "fuzz/corpus/$target"

@@ -7,6 +7,10 @@
 #include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <functional>
 #include <map>
 
 namespace nimbet::formats::test
@@ -174,6 +178,95 @@ TEST(Lv2State, UnreadableStateChangesNothing)
         EXPECT_EQ(after->toString(), before->toString());
     }
 }
+
+// JUCE's LV2 wrapper takes its state from the host as a base-64 string, decodes it and hands the
+// bytes to the plug-in by their decoded size: a damaged or cut string must neither crash nor cost
+// the plug-in what is intact, whatever the bytes then claim about their own length.
+struct DamagedStateString
+{
+    const char* name;
+    std::function<juce::String(const juce::String& text, const juce::MemoryBlock& bytes)> damage;
+    bool pluginPartLoads; // otherwise the plug-in keeps the state it had
+};
+
+void PrintTo(const DamagedStateString& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+juce::String base64Of(const juce::MemoryBlock& bytes, size_t from, size_t to)
+{
+    return juce::MemoryBlock(static_cast<const char*>(bytes.getData()) + from, to - from).toBase64Encoding();
+}
+
+const DamagedStateString damagedStateStrings[] = {
+    {"empty", [](const auto&, const auto&) { return juce::String(); }, false},
+    {"cut to three characters", [](const juce::String& text, const auto&) { return text.substring(0, 3); },
+     false},
+    {"cut in half",
+     [](const juce::String& text, const auto&) { return text.substring(0, text.length() / 2); }, false},
+    {"not base 64", [](const auto&, const auto&) { return juce::String("not a state: words, *and* marks!"); },
+     false},
+    {"characters outside ASCII", [](const juce::String& text, const auto&) { return "\u00e9\u4e2d" + text; },
+     false},
+    {"a megabyte of one letter",
+     [](const auto&, const auto&) { return juce::String::repeatedString("A", 1 << 20); }, false},
+    {"decoded bytes cut inside the XML",
+     [](const auto&, const juce::MemoryBlock& bytes) { return base64Of(bytes, 0, bytes.getSize() / 2); },
+     false},
+    {"decoded bytes without their closing zero",
+     [](const auto&, const juce::MemoryBlock& bytes) { return base64Of(bytes, 0, bytes.getSize() - 1); },
+     true},
+    {"decoded length field claiming 2 GB",
+     [](const auto&, const juce::MemoryBlock& bytes)
+     {
+         auto damaged = bytes;
+         const uint32_t claimed = juce::ByteOrder::swapIfBigEndian(uint32_t{0x7fffffff});
+         damaged.copyFrom(&claimed, 4, sizeof(claimed));
+         return damaged.toBase64Encoding();
+     },
+     true},
+};
+
+class DamagedLv2StateTest : public testing::TestWithParam<DamagedStateString>
+{
+};
+
+TEST_P(DamagedLv2StateTest, RestoreReturnsKeepsThePluginWorkingAndLoadsWhatIsIntact)
+{
+    auto storing = freshLv2();
+    ASSERT_NE(storing.loaded.instance, nullptr);
+    selectProgram(*storing, "Glass Pollen");
+    const auto stored = stateOf(*storing);
+    const auto storedTree = pluginTreeOfLv2State(stored);
+    ASSERT_NE(storedTree, nullptr);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(bytes.fromBase64Encoding(stateStringOfLv2State(stored)));
+
+    auto restoring = freshLv2();
+    ASSERT_NE(restoring.loaded.instance, nullptr);
+    const auto freshTree = pluginTreeOfLv2State(stateOf(*restoring));
+    ASSERT_NE(freshTree, nullptr);
+
+    const auto damaged =
+        lv2StateWithStateString(stored, GetParam().damage(stateStringOfLv2State(stored), bytes));
+    (*restoring).setStateInformation(damaged.getData(), static_cast<int>(damaged.getSize()));
+
+    const auto after = pluginTreeOfLv2State(stateOf(*restoring));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->toString(), (GetParam().pluginPartLoads ? storedTree : freshTree)->toString());
+    EXPECT_TRUE(host::rendersFiniteAudio(*restoring));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lv2State, DamagedLv2StateTest, testing::ValuesIn(damagedStateStrings),
+                         [](const auto& info)
+                         {
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace nimbet::formats::test

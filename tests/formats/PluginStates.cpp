@@ -31,27 +31,33 @@ juce::MemoryBlock stateOf(juce::AudioPluginInstance& plugin)
 
 std::unique_ptr<juce::XmlElement> pluginTreeOfLv2State(const juce::MemoryBlock& hostState)
 {
-    const auto turtle = hostState.toString();
-    const auto range = stateStringIn(turtle);
-
-    if (range.isEmpty())
-        return {};
-
+    const auto text = stateStringOfLv2State(hostState);
     juce::MemoryBlock bytes;
 
-    if (!bytes.fromBase64Encoding(turtle.substring(range.getStart(), range.getEnd())))
+    if (text.isEmpty() || !bytes.fromBase64Encoding(text))
         return {};
 
     return juce::AudioProcessor::getXmlFromBinary(bytes.getData(), (int)bytes.getSize());
 }
 
-juce::MemoryBlock lv2StateWithPluginBytes(const juce::MemoryBlock& hostState, const juce::MemoryBlock& bytes)
+juce::String stateStringOfLv2State(const juce::MemoryBlock& hostState)
 {
     const auto turtle = hostState.toString();
     const auto range = stateStringIn(turtle);
-    const auto replaced =
-        turtle.replaceSection(range.getStart(), range.getLength(), bytes.toBase64Encoding());
+    return turtle.substring(range.getStart(), range.getEnd());
+}
+
+juce::MemoryBlock lv2StateWithStateString(const juce::MemoryBlock& hostState, const juce::String& text)
+{
+    const auto turtle = hostState.toString();
+    const auto range = stateStringIn(turtle);
+    const auto replaced = turtle.replaceSection(range.getStart(), range.getLength(), text);
     return juce::MemoryBlock(replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
+}
+
+juce::MemoryBlock lv2StateWithPluginBytes(const juce::MemoryBlock& hostState, const juce::MemoryBlock& bytes)
+{
+    return lv2StateWithStateString(hostState, bytes.toBase64Encoding());
 }
 
 juce::MemoryBlock lv2StateWithPluginTree(const juce::MemoryBlock& hostState, const juce::XmlElement& tree)

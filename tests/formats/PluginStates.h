@@ -24,4 +24,10 @@ std::unique_ptr<juce::XmlElement> pluginTreeOfLv2State(const juce::MemoryBlock& 
 juce::MemoryBlock lv2StateWithPluginTree(const juce::MemoryBlock& hostState, const juce::XmlElement& tree);
 juce::MemoryBlock lv2StateWithPluginBytes(const juce::MemoryBlock& hostState, const juce::MemoryBlock& bytes);
 
+// The same host state with the text of the StateString literal replaced as it stands (base 64 or not).
+juce::MemoryBlock lv2StateWithStateString(const juce::MemoryBlock& hostState, const juce::String& text);
+
+// The base-64 text of the StateString literal; empty when there is none.
+juce::String stateStringOfLv2State(const juce::MemoryBlock& hostState);
+
 } // namespace nimbet::formats::test

@@ -1,6 +1,7 @@
 #include "tools/host/BlockRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nimbet::host
 {
@@ -109,6 +110,27 @@ RenderResult renderThrough(juce::AudioPluginInstance& plugin, const juce::AudioB
     plugin.setPlayHead(nullptr);
     plugin.releaseResources();
     return result;
+}
+
+bool rendersFiniteAudio(juce::AudioPluginInstance& plugin)
+{
+    juce::AudioBuffer<float> input(2, 4096);
+
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            input.setSample(channel, i, 0.5f * std::sin(0.03f * static_cast<float>(i + 40 * channel)));
+
+    const auto result = renderThrough(plugin, input, {});
+
+    if (result.error.isNotEmpty() || result.output.getNumSamples() != input.getNumSamples())
+        return false;
+
+    for (int channel = 0; channel < result.output.getNumChannels(); ++channel)
+        for (int i = 0; i < result.output.getNumSamples(); ++i)
+            if (!std::isfinite(result.output.getSample(channel, i)))
+                return false;
+
+    return true;
 }
 
 } // namespace nimbet::host

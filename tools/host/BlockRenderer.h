@@ -34,4 +34,8 @@ juce::String prepareForInput(juce::AudioPluginInstance& plugin, int inputChannel
 RenderResult renderThrough(juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
                            const RenderSettings& settings);
 
+// Renders a short stereo phrase and says whether the plug-in gave back all of it, every sample a
+// finite number: the plug-in still works after whatever was done to it before.
+bool rendersFiniteAudio(juce::AudioPluginInstance& plugin);
+
 } // namespace nimbet::host
