@@ -1,6 +1,8 @@
 #include "tools/host/Lv2PluginLoader.h"
 
 #include <lilv/lilv.h>
+#include <lv2/presets/presets.h>
+#include <lv2/state/state.h>
 
 #include <dlfcn.h>
 
@@ -14,8 +16,43 @@ struct BundleContents
 {
     juce::String pluginUri;
     juce::File binary;
+    std::map<juce::String, int> programNumbers; // preset label: the program index its state loads
     juce::String error;
 };
+
+// JUCE's LV2 plug-ins write one preset per program, whose state holds only the program's index
+// (under <URI:Program>).
+std::map<juce::String, int> programNumbersOf(LilvWorld* world, const LilvPlugin* plugin)
+{
+    std::map<juce::String, int> numbers;
+    const auto pluginUri = juce::String(lilv_node_as_uri(lilv_plugin_get_uri(plugin)));
+    LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
+    LilvNode* label = lilv_new_uri(world, LILV_NS_RDFS "label");
+    LilvNode* state = lilv_new_uri(world, LV2_STATE__state);
+    LilvNode* program = lilv_new_uri(world, (pluginUri + ":Program").toRawUTF8());
+    LilvNodes* presets = lilv_plugin_get_related(plugin, presetClass);
+
+    LILV_FOREACH(nodes, i, presets)
+    {
+        const LilvNode* preset = lilv_nodes_get(presets, i);
+        LilvNode* name = lilv_world_get(world, preset, label, nullptr);
+        LilvNode* body = lilv_world_get(world, preset, state, nullptr);
+        LilvNode* index = body != nullptr ? lilv_world_get(world, body, program, nullptr) : nullptr;
+
+        if (name != nullptr && index != nullptr && lilv_node_is_int(index))
+            numbers[juce::String::fromUTF8(lilv_node_as_string(name))] = lilv_node_as_int(index);
+
+        for (auto* node : {name, body, index})
+            lilv_node_free(node);
+    }
+
+    lilv_nodes_free(presets);
+
+    for (auto* node : {presetClass, label, state, program})
+        lilv_node_free(node);
+
+    return numbers;
+}
 
 // What the bundle itself declares, read with a world of its own: JUCE's LV2 format only answers by
 // URI, and its world also holds every plug-in on the user's LV2 path.
@@ -40,6 +77,7 @@ BundleContents readBundle(const juce::File& bundle)
     {
         const LilvPlugin* plugin = lilv_plugins_get(plugins, lilv_plugins_begin(plugins));
         contents.pluginUri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
+        contents.programNumbers = programNumbersOf(world, plugin);
 
         if (char* file = lilv_file_uri_parse(lilv_node_as_uri(lilv_plugin_get_library_uri(plugin)), nullptr))
         {
@@ -146,6 +184,7 @@ LoadedPlugin loadLv2Plugin(const juce::File& bundle, double sampleRate, int bloc
     }
 
     result.format = std::move(format);
+    result.programNumbers = contents.programNumbers;
     return result;
 }
 

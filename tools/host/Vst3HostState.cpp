@@ -18,10 +18,13 @@ std::unique_ptr<juce::XmlElement> pluginTreeOfVst3State(const juce::MemoryBlock&
 juce::MemoryBlock vst3StateWithPluginTree(const juce::MemoryBlock& hostState, const juce::XmlElement& tree)
 {
     const auto host = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int)hostState.getSize());
+    auto* element = host != nullptr ? host->getChildByName("IComponent") : nullptr;
+
+    if (element == nullptr)
+        return {};
+
     juce::MemoryBlock component;
     juce::AudioProcessor::copyXmlToBinary(tree, component);
-
-    auto* element = host->getChildByName("IComponent");
     element->deleteAllChildElements();
     element->addTextElement(component.toBase64Encoding());
 

@@ -13,7 +13,7 @@ namespace nimbet::host
 // Null when the host state holds no plug-in tree.
 std::unique_ptr<juce::XmlElement> pluginTreeOfVst3State(const juce::MemoryBlock& hostState);
 
-// The same host state with the plug-in's tree replaced.
+// The same host state with the plug-in's tree replaced; empty when it holds none.
 juce::MemoryBlock vst3StateWithPluginTree(const juce::MemoryBlock& hostState, const juce::XmlElement& tree);
 
 } // namespace nimbet::host
