@@ -29,7 +29,7 @@ void onMessageThread(const std::function<void()>& work)
             (*static_cast<const std::function<void()>*>(data))();
             return nullptr;
         },
-        const_cast<std::function<void()>*>(&work));
+        const_cast<void*>(static_cast<const void*>(&work)));
 }
 
 juce::AudioBuffer<float> firstTwoChannels(juce::AudioBuffer<float> audio, const juce::String& name,
@@ -187,8 +187,13 @@ BatchOutcome renderAll(const std::vector<RenderJob>& jobs, const RenderRecipe& r
 
     const auto work = [&]
     {
-        for (size_t index; !wasInterrupted() && (index = nextJob++) < jobs.size();)
+        while (!wasInterrupted())
         {
+            const auto index = nextJob++;
+
+            if (index >= jobs.size())
+                break;
+
             const auto& job = jobs[index];
             bool stopped = false;
             const auto error = renderJob(job, recipe, board, stopped);
