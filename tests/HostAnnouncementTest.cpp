@@ -61,7 +61,8 @@ void expectEveryValueTold(ambient::BaseProcessor& processor, const std::map<juce
 TEST(HostAnnouncement, PreparedAsAnLv2EveryValueIsAnnounced)
 {
     auto processor = makeProcessorFor(juce::AudioProcessor::wrapperType_LV2);
-    parameterOf(*processor, "density").setValueNotifyingHost(parameterOf(*processor, "density").convertTo0to1(40.0f));
+    parameterOf(*processor, "density")
+        .setValueNotifyingHost(parameterOf(*processor, "density").convertTo0to1(40.0f));
     AnnouncementLog log(*processor);
 
     processor->prepareToPlay(48000.0, 512);
@@ -75,7 +76,8 @@ TEST(HostAnnouncement, AnLv2RestoreAnnouncesEveryValueEvenThoseThatDidNotMove)
 {
     auto processor = makeProcessorFor(juce::AudioProcessor::wrapperType_LV2);
     juce::MemoryBlock state;
-    parameterOf(*processor, "count").setValueNotifyingHost(parameterOf(*processor, "count").convertTo0to1(5.0f));
+    parameterOf(*processor, "count")
+        .setValueNotifyingHost(parameterOf(*processor, "count").convertTo0to1(5.0f));
     processor->getStateInformation(state);
     AnnouncementLog log(*processor);
 
@@ -88,7 +90,8 @@ TEST(HostAnnouncement, AnLv2RestoreAnnouncesEveryValueEvenThoseThatDidNotMove)
 
 TEST(HostAnnouncement, OtherFormatsHearOnlyOfRealChanges)
 {
-    for (const auto type : {juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone})
+    for (const auto type :
+         {juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone})
     {
         auto processor = makeProcessorFor(type);
         juce::MemoryBlock state;

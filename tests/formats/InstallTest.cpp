@@ -74,7 +74,8 @@ TEST_F(InstallForUser, CopiesEveryFormatWhereHostsAndTheDesktopLookAndSaysWhere)
 
     for (const int size : {16, 32, 48, 64, 128, 256})
     {
-        const auto png = icons.getChildFile(juce::String(size) + "x" + juce::String(size) + "/apps/tessival-nimbet.png");
+        const auto png =
+            icons.getChildFile(juce::String(size) + "x" + juce::String(size) + "/apps/tessival-nimbet.png");
         const auto image = juce::ImageFileFormat::loadFrom(png);
         EXPECT_EQ(image.getWidth(), size) << png.getFullPathName();
         EXPECT_EQ(image.getHeight(), size) << png.getFullPathName();

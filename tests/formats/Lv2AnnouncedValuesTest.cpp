@@ -137,8 +137,8 @@ public:
     // Restores a state holding the plug-in's own blob, as a host does when it reopens a session.
     bool restore(const juce::MemoryBlock& blob)
     {
-        const auto* state =
-            static_cast<const LV2_State_Interface*>(lilv_instance_get_extension_data(instance, LV2_STATE__interface));
+        const auto* state = static_cast<const LV2_State_Interface*>(
+            lilv_instance_get_extension_data(instance, LV2_STATE__interface));
 
         if (state == nullptr)
             return false;
@@ -161,7 +161,8 @@ public:
             return self.restoredText.toRawUTF8();
         };
 
-        return state->restore(instance->lv2_handle, retrieve, this, 0, featureList.data()) == LV2_STATE_SUCCESS;
+        return state->restore(instance->lv2_handle, retrieve, this, 0, featureList.data()) ==
+               LV2_STATE_SUCCESS;
     }
 
 private:
@@ -263,7 +264,8 @@ TEST(Lv2AnnouncedValues, AfterARestoreTheHostIsToldEveryValueIncludingThoseThatD
     juce::XmlElement tree("PARAMS");
     auto expected = defaultValues();
 
-    for (const auto& [id, value] : std::map<juce::String, float>{{"count", 3.0f}, {"density", 40.0f}, {"freeze", 1.0f}})
+    for (const auto& [id, value] :
+         std::map<juce::String, float>{{"count", 3.0f}, {"density", 40.0f}, {"freeze", 1.0f}})
     {
         auto* child = tree.createNewChildElement("PARAM");
         child->setAttribute("id", id);

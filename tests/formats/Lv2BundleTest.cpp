@@ -132,7 +132,8 @@ TEST_F(Lv2Bundle, LilvSeesTheEffectWithStereoInAndOutNoMidiAndTheFactoryPresets)
 
     EXPECT_EQ(field("Name"), "Tessival Nimbet");
     EXPECT_EQ(field("Author"), "Tessival Audio");
-    EXPECT_EQ(field("Class"), "Plugin");
+    // Hosts' browsers file it by its class.
+    EXPECT_EQ(field("Class"), "Delay");
     EXPECT_FALSE(run.output.containsIgnoreCase("midi")) << run.output;
     EXPECT_TRUE(run.output.contains("http://lv2plug.in/ns/extensions/ui#X11UI")) << run.output;
 
@@ -232,6 +233,15 @@ TEST_F(Lv2Bundle, ParametersCarryNamesRangesDefaultsAndListEntries)
         const auto properties = dsp.objects(parameter, lv2 + "portProperty");
         EXPECT_EQ(properties.contains(lv2 + "enumeration"), !expected.entries.empty());
         EXPECT_EQ(properties.contains(lv2 + "toggled"), expected.entries == offOn);
+
+        // The value type hosts go by: switches are booleans, lists and whole numbers integers.
+        const auto atom = juce::String("http://lv2plug.in/ns/ext/atom#");
+        const bool isInteger =
+            juce::String(expected.id) == "count" || juce::String(expected.id) == "transpose";
+        const auto type = expected.entries == offOn                ? atom + "Bool"
+                          : !expected.entries.empty() || isInteger ? atom + "Int"
+                                                                   : atom + "Float";
+        EXPECT_EQ(dsp.objects(parameter, rdfs + "range"), juce::StringArray(type));
     }
 }
 

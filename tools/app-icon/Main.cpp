@@ -30,8 +30,9 @@ int main(int argc, char** argv)
     {
         juce::Image image(juce::Image::ARGB, size, size, true);
         juce::Graphics g(image);
-        drawing->drawWithin(g, juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size)),
-                            juce::RectanglePlacement::centred, 1.0f);
+        drawing->drawWithin(
+            g, juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size)),
+            juce::RectanglePlacement::centred, 1.0f);
 
         const auto file = folder.getChildFile("tessival-nimbet-" + juce::String(size) + ".png");
 

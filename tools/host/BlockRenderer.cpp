@@ -85,8 +85,8 @@ RenderResult renderPrepared(juce::AudioPluginInstance& plugin, const juce::Audio
     SteadyTransport transport(settings.tempoBpm, settings.sampleRate);
     plugin.setPlayHead(&transport);
 
-    int length = 0;   // rendered so far
-    int loudEnd = 0;  // just after the last sample above the quiet level
+    int length = 0;  // rendered so far
+    int loudEnd = 0; // just after the last sample above the quiet level
 
     while (length < longestLength)
     {
@@ -142,7 +142,8 @@ RenderResult renderThrough(juce::AudioPluginInstance& plugin, const juce::AudioB
 {
     RenderResult result;
 
-    if (result.error = prepareForInput(plugin, inputChannelsFor(input), settings.sampleRate, settings.blockSize);
+    if (result.error =
+            prepareForInput(plugin, inputChannelsFor(input), settings.sampleRate, settings.blockSize);
         result.error.isNotEmpty())
         return result;
 

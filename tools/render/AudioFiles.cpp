@@ -127,8 +127,8 @@ juce::String writeWav(const juce::File& file, const juce::AudioBuffer<float>& au
 
             juce::WavAudioFormat wav;
             std::unique_ptr<juce::AudioFormatWriter> writer(
-                wav.createWriterFor(stream.get(), sampleRate, static_cast<unsigned int>(audio.getNumChannels()),
-                                    bitDepth, {}, 0));
+                wav.createWriterFor(stream.get(), sampleRate,
+                                    static_cast<unsigned int>(audio.getNumChannels()), bitDepth, {}, 0));
 
             if (writer == nullptr)
                 return "cannot write " + path + ": no WAV writer for " + juce::String(sampleRate) + " Hz";

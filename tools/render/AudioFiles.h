@@ -41,7 +41,7 @@ juce::String replaceFile(const juce::File& target, const ContentWriter& writeCon
 
 struct Level
 {
-    float peak = 0.0f;          // largest magnitude, 1 is full scale
+    float peak = 0.0f;             // largest magnitude, 1 is full scale
     juce::int64 overFullScale = 0; // samples beyond full scale, which a 24-bit file clips
 };
 

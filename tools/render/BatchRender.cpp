@@ -115,9 +115,10 @@ juce::String renderJob(const RenderJob& job, const RenderRecipe& recipe, Progres
                 return;
             }
 
-            loaded.instance->setStateInformation(recipe.state.getData(), static_cast<int>(recipe.state.getSize()));
-            error = host::prepareForInput(*loaded.instance, host::inputChannelsFor(input.audio), input.sampleRate,
-                                          recipe.blockSize);
+            loaded.instance->setStateInformation(recipe.state.getData(),
+                                                 static_cast<int>(recipe.state.getSize()));
+            error = host::prepareForInput(*loaded.instance, host::inputChannelsFor(input.audio),
+                                          input.sampleRate, recipe.blockSize);
         });
 
     host::RenderResult rendered;
@@ -166,8 +167,8 @@ juce::String renderJob(const RenderJob& job, const RenderRecipe& recipe, Progres
 
     if (recipe.format == SampleFormat::int24 && level.overFullScale > 0)
         board.warn(job.output.getFileName() + " peaks at " +
-                   juce::String(juce::Decibels::gainToDecibels(level.peak), 1) + " dBFS: " +
-                   juce::String(level.overFullScale) +
+                   juce::String(juce::Decibels::gainToDecibels(level.peak), 1) +
+                   " dBFS: " + juce::String(level.overFullScale) +
                    " samples above full scale were clipped in the 24-bit file (--float keeps them; or "
                    "lower Output)");
 

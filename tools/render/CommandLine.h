@@ -16,7 +16,7 @@ struct Options
     bool help = false;
     bool info = false;
     juce::File plugin;
-    std::vector<juce::File> inputs;  // none: the built-in demo phrase
+    std::vector<juce::File> inputs;   // none: the built-in demo phrase
     std::optional<juce::File> output; // none: nimbet-demo.wav in the working folder
     bool outputIsFolder = false;      // given with a trailing slash, or an existing folder
     juce::String program;             // name or number; empty: leave as loaded

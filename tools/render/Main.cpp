@@ -34,8 +34,8 @@ int run(const Options& options)
     };
 
     // The sound is set up once, on an instance of its own; every render starts from its state.
-    auto configured = host::loadPlugin(options.plugin, options.sampleRate.value_or(setupSampleRate),
-                                       options.blockSize);
+    auto configured =
+        host::loadPlugin(options.plugin, options.sampleRate.value_or(setupSampleRate), options.blockSize);
 
     if (configured.instance == nullptr)
         return fail("cannot load the plug-in: " + configured.error);
@@ -46,8 +46,8 @@ int run(const Options& options)
         return 0;
     }
 
-    const auto plan =
-        planJobs(options.inputs, options.output, options.outputIsFolder, juce::File::getCurrentWorkingDirectory());
+    const auto plan = planJobs(options.inputs, options.output, options.outputIsFolder,
+                               juce::File::getCurrentWorkingDirectory());
 
     if (plan.error.isNotEmpty())
         return fail(plan.error);
@@ -97,8 +97,8 @@ int main(int argc, char* argv[])
         arguments.add(juce::String::fromUTF8(argv[i]));
 
     const auto parsed =
-        parseCommandLine(arguments, juce::File(NIMBET_DEFAULT_PLUGIN), juce::File::getCurrentWorkingDirectory(),
-                         juce::File(NIMBET_DEFAULT_LV2_PLUGIN));
+        parseCommandLine(arguments, juce::File(NIMBET_DEFAULT_PLUGIN),
+                         juce::File::getCurrentWorkingDirectory(), juce::File(NIMBET_DEFAULT_LV2_PLUGIN));
 
     if (parsed.error.isNotEmpty())
     {

@@ -48,8 +48,8 @@ juce::String applyPreset(host::LoadedPlugin& loaded, const juce::File& file, Pro
     return {};
 }
 
-juce::String applySetting(juce::AudioPluginInstance& plugin, const juce::String& name, const juce::String& value,
-                          ProgressBoard& board)
+juce::String applySetting(juce::AudioPluginInstance& plugin, const juce::String& name,
+                          const juce::String& value, ProgressBoard& board)
 {
     auto* parameter = host::findParameter(plugin, name);
 

@@ -15,7 +15,8 @@ PresetFile readPresetFile(const juce::File& file)
         preset.error = "no such preset file: " + path;
     else if (!file.loadFileAsData(bytes))
         preset.error = "cannot read the preset " + path;
-    else if (preset.tree = ambient::parseStoredXmlBytes(static_cast<const char*>(bytes.getData()), bytes.getSize());
+    else if (preset.tree =
+                 ambient::parseStoredXmlBytes(static_cast<const char*>(bytes.getData()), bytes.getSize());
              preset.tree == nullptr)
         preset.error = "cannot load the preset " + path + ": it is damaged or not a preset file";
     else

@@ -17,8 +17,8 @@ juce::String barFor(const juce::String& name, int percent)
     const int filled = percent * barWidth / 100;
     const auto shownName = name.length() > nameWidth ? name.substring(0, nameWidth - 3) + "..." : name;
     return shownName.paddedRight(' ', nameWidth) + " [" + juce::String::repeatedString("#", filled) +
-           juce::String::repeatedString(".", barWidth - filled) + "] " + juce::String(percent).paddedLeft(' ', 3) +
-           " %";
+           juce::String::repeatedString(".", barWidth - filled) + "] " +
+           juce::String(percent).paddedLeft(' ', 3) + " %";
 }
 } // namespace
 

@@ -48,7 +48,8 @@ JobPlan planJobs(const std::vector<juce::File>& inputs, const std::optional<juce
         for (const auto& input : inputs)
             if (job.output == input || isSameFile(job.output, input))
                 plan.error = "the output " + job.output.getFullPathName() + " is the input " +
-                             input.getFullPathName() + "; rendering would destroy it (choose another --output)";
+                             input.getFullPathName() +
+                             "; rendering would destroy it (choose another --output)";
 
         for (size_t j = 0; j < i && plan.error.isEmpty(); ++j)
             if (plan.jobs[j].output == job.output)
