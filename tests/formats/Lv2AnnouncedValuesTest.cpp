@@ -6,6 +6,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <lilv/lilv.h>
+
+// LV2's atom helpers declare variables in parentheses, which GCC warns about wherever they expand.
+#pragma GCC diagnostic ignored "-Wparentheses"
 #include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>

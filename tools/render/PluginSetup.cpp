@@ -1,5 +1,6 @@
 #include "tools/render/PluginSetup.h"
 
+#include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
 #include "tools/host/PluginTree.h"
 #include "tools/host/ProgramLookup.h"
@@ -72,6 +73,24 @@ juce::String applySetting(juce::AudioPluginInstance& plugin, const juce::String&
     return {};
 }
 
+// JUCE's LV2 host hands the plug-in the values set through its parameters only with the next block;
+// until then the plug-in's own state does not hold them. One block of silence settles them.
+juce::String settle(juce::AudioPluginInstance& plugin, int blockSize)
+{
+    if (const auto error = host::prepareForInput(
+            plugin, 2, plugin.getSampleRate() > 0.0 ? plugin.getSampleRate() : 48000.0, blockSize);
+        error.isNotEmpty())
+        return error;
+
+    juce::AudioBuffer<float> silence(
+        std::max(plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), blockSize);
+    silence.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock(silence, midi);
+    plugin.releaseResources();
+    return {};
+}
+
 } // namespace
 
 juce::String applySound(host::LoadedPlugin& loaded, const Options& options, ProgressBoard& board)
@@ -87,6 +106,9 @@ juce::String applySound(host::LoadedPlugin& loaded, const Options& options, Prog
     for (const auto& [name, value] : options.settings)
         if (error.isEmpty())
             error = applySetting(*loaded.instance, name, value, board);
+
+    if (error.isEmpty())
+        error = settle(*loaded.instance, options.blockSize);
 
     return error;
 }

@@ -43,7 +43,9 @@ TEST_F(Programs, FoundByNameInAnyCaseOrByNumber)
         EXPECT_EQ(found ? found->number : -1, c.number) << c.wanted;
 
         if (found)
+        {
             EXPECT_EQ(plugin().getProgramName(found->hostIndex), found->name) << c.wanted;
+        }
     }
 }
 
