@@ -45,10 +45,15 @@ juce::AudioBuffer<float> firstTwoChannels(juce::AudioBuffer<float> audio, const 
     return firstTwo;
 }
 
+juce::String dBFS(float gain)
+{
+    const auto decibels = juce::Decibels::gainToDecibels(gain);
+    return (decibels > 0.0f ? "+" : "") + juce::String(decibels, 1) + " dBFS";
+}
+
 juce::String describePeak(const Level& level)
 {
-    return level.peak > 0.0f ? "peak " + juce::String(juce::Decibels::gainToDecibels(level.peak), 1) + " dBFS"
-                             : juce::String("silent");
+    return level.peak > 0.0f ? "peak " + dBFS(level.peak) : juce::String("silent");
 }
 
 struct Input
@@ -166,9 +171,8 @@ juce::String renderJob(const RenderJob& job, const RenderRecipe& recipe, Progres
               describePeak(level));
 
     if (recipe.format == SampleFormat::int24 && level.overFullScale > 0)
-        board.warn(job.output.getFileName() + " peaks at " +
-                   juce::String(juce::Decibels::gainToDecibels(level.peak), 1) +
-                   " dBFS: " + juce::String(level.overFullScale) +
+        board.warn(job.output.getFileName() + " peaks at " + dBFS(level.peak) + ": " +
+                   juce::String(level.overFullScale) +
                    " samples above full scale were clipped in the 24-bit file (--float keeps them; or "
                    "lower Output)");
 

@@ -52,6 +52,10 @@ int run(const Options& options)
     if (plan.error.isNotEmpty())
         return fail(plan.error);
 
+    // A folder named with a trailing slash is made when it is not there yet.
+    if (options.output && options.outputIsFolder && !options.output->createDirectory())
+        return fail("cannot create the folder " + options.output->getFullPathName());
+
     if (const auto error = applySound(configured, options, board); error.isNotEmpty())
         return fail(error);
 

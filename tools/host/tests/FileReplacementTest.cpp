@@ -60,6 +60,7 @@ TEST_F(FileReplacement, ACompleteWriteReplacesTheFileWhole)
 TEST_F(FileReplacement, ACompleteWavLandsWithEverySampleAndAFolderIsNoTarget)
 {
     juce::AudioBuffer<float> audio(2, 1000);
+    audio.clear();
     for (int i = 0; i < 1000; ++i)
         audio.setSample(i % 2, i, 2.0f * static_cast<float>(i) / 1000.0f - 1.0f);
 
