@@ -3,6 +3,8 @@
 #         -P InstallForUser.cmake
 # A copy already there is replaced whole, so no file of an older build stays behind.
 
+cmake_policy(SET CMP0057 NEW) # if(IN_LIST)
+
 set(home "$ENV{HOME}")
 
 if(home STREQUAL "")
@@ -46,7 +48,7 @@ message(STATUS "Installed its menu entry: ${desktop}")
 # The menu entry names the app by its full path, but typing its name in a terminal needs the folder
 # on PATH, which not every distribution puts there.
 string(REPLACE ":" ";" path_folders "$ENV{PATH}")
-list(TRANSFORM path_folders REGEX "/+$" REPLACE "")
+list(TRANSFORM path_folders REPLACE "/+$" "")
 if(NOT "${home}/.local/bin" IN_LIST path_folders)
     message(STATUS "Note: ${home}/.local/bin is not on your PATH, so the command tessival-nimbet is not "
                    "found by name. Add it for new terminals with\n"

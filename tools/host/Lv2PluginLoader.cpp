@@ -2,7 +2,6 @@
 
 #include <lilv/lilv.h>
 #include <lv2/presets/presets.h>
-#include <lv2/state/state.h>
 
 #include <dlfcn.h>
 
@@ -16,41 +15,38 @@ struct BundleContents
 {
     juce::String pluginUri;
     juce::File binary;
-    std::map<juce::String, int> programNumbers; // preset label: the program index its state loads
+    std::map<juce::String, int> programNumbers; // preset label: the program it loads
     juce::String error;
 };
 
-// JUCE's LV2 plug-ins write one preset per program, whose state holds only the program's index
-// (under <URI:Program>).
+// JUCE's LV2 plug-ins write one preset per program, <URI>:preset<n> for program n - 1. (Each preset's
+// state also holds the index, but as an xsd:int literal, a datatype lilv cannot read back.)
 std::map<juce::String, int> programNumbersOf(LilvWorld* world, const LilvPlugin* plugin)
 {
     std::map<juce::String, int> numbers;
-    const auto pluginUri = juce::String(lilv_node_as_uri(lilv_plugin_get_uri(plugin)));
+    const auto prefix = juce::String(lilv_node_as_uri(lilv_plugin_get_uri(plugin))) + ":preset";
     LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
     LilvNode* label = lilv_new_uri(world, LILV_NS_RDFS "label");
-    LilvNode* state = lilv_new_uri(world, LV2_STATE__state);
-    LilvNode* program = lilv_new_uri(world, (pluginUri + ":Program").toRawUTF8());
     LilvNodes* presets = lilv_plugin_get_related(plugin, presetClass);
 
     LILV_FOREACH(nodes, i, presets)
     {
         const LilvNode* preset = lilv_nodes_get(presets, i);
-        LilvNode* name = lilv_world_get(world, preset, label, nullptr);
-        LilvNode* body = lilv_world_get(world, preset, state, nullptr);
-        LilvNode* index = body != nullptr ? lilv_world_get(world, body, program, nullptr) : nullptr;
+        const auto uri = juce::String::fromUTF8(lilv_node_as_uri(preset));
+        const auto suffix = uri.fromFirstOccurrenceOf(prefix, false, false);
 
-        if (name != nullptr && index != nullptr && lilv_node_is_int(index))
-            numbers[juce::String::fromUTF8(lilv_node_as_string(name))] = lilv_node_as_int(index);
+        if (LilvNode* name = lilv_world_get(world, preset, label, nullptr))
+        {
+            if (uri.startsWith(prefix) && suffix.containsOnly("0123456789") && suffix.isNotEmpty())
+                numbers[juce::String::fromUTF8(lilv_node_as_string(name))] = suffix.getIntValue() - 1;
 
-        for (auto* node : {name, body, index})
-            lilv_node_free(node);
+            lilv_node_free(name);
+        }
     }
 
     lilv_nodes_free(presets);
-
-    for (auto* node : {presetClass, label, state, program})
-        lilv_node_free(node);
-
+    lilv_node_free(presetClass);
+    lilv_node_free(label);
     return numbers;
 }
 

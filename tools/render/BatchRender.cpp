@@ -4,6 +4,7 @@
 #include "tools/host/PluginLoader.h"
 #include "tools/render/DemoPhrase.h"
 #include "tools/render/Interruption.h"
+#include "tools/render/PluginSetup.h"
 
 #include <atomic>
 #include <thread>
@@ -70,13 +71,13 @@ Input readInput(const RenderJob& job, const RenderRecipe& recipe, ProgressBoard&
 
     if (!job.input)
     {
-        input.sampleRate = recipe.sampleRate.value_or(defaultSampleRate);
+        input.sampleRate = recipe.options.sampleRate.value_or(defaultSampleRate);
         input.audio = makeDemoPhrase(input.sampleRate);
         input.name = "the demo phrase";
         return input;
     }
 
-    auto loaded = readAudioFile(*job.input, recipe.sampleRate);
+    auto loaded = readAudioFile(*job.input, recipe.options.sampleRate);
     input.name = job.input->getFileName();
     input.error = loaded.error;
     input.sampleRate = loaded.sampleRate;
@@ -86,13 +87,14 @@ Input readInput(const RenderJob& job, const RenderRecipe& recipe, ProgressBoard&
 
 host::RenderSettings settingsFor(const RenderRecipe& recipe, double sampleRate)
 {
+    const auto& options = recipe.options;
     host::RenderSettings settings;
     settings.sampleRate = sampleRate;
-    settings.blockSize = recipe.blockSize;
-    settings.tempoBpm = recipe.tempoBpm;
+    settings.blockSize = options.blockSize;
+    settings.tempoBpm = options.tempoBpm;
     settings.tailSamples =
-        static_cast<int>(std::lround(recipe.tailSeconds.value_or(recipe.longestTailSeconds) * sampleRate));
-    settings.endTailWhenQuiet = !recipe.tailSeconds.has_value();
+        static_cast<int>(std::lround(options.tailSeconds.value_or(recipe.longestTailSeconds) * sampleRate));
+    settings.endTailWhenQuiet = !options.tailSeconds.has_value();
     settings.quietLevel = juce::Decibels::decibelsToGain(quietLevelDb);
     settings.quietSamples = static_cast<int>(std::lround(quietSeconds * sampleRate));
     return settings;
@@ -106,13 +108,15 @@ juce::String renderJob(const RenderJob& job, const RenderRecipe& recipe, Progres
     if (input.error.isNotEmpty())
         return input.error;
 
+    const auto& options = recipe.options;
+    const auto format = options.floatOutput ? SampleFormat::float32 : SampleFormat::int24;
     host::LoadedPlugin loaded;
     juce::String error;
 
     onMessageThread(
         [&]
         {
-            loaded = host::loadPlugin(recipe.plugin, input.sampleRate, recipe.blockSize);
+            loaded = host::loadPlugin(options.plugin, input.sampleRate, options.blockSize);
 
             if (loaded.instance == nullptr)
             {
@@ -120,10 +124,11 @@ juce::String renderJob(const RenderJob& job, const RenderRecipe& recipe, Progres
                 return;
             }
 
-            loaded.instance->setStateInformation(recipe.state.getData(),
-                                                 static_cast<int>(recipe.state.getSize()));
-            error = host::prepareForInput(*loaded.instance, host::inputChannelsFor(input.audio),
-                                          input.sampleRate, recipe.blockSize);
+            error = applySound(loaded, options, nullptr);
+
+            if (error.isEmpty())
+                error = host::prepareForInput(*loaded.instance, host::inputChannelsFor(input.audio),
+                                              input.sampleRate, options.blockSize);
         });
 
     host::RenderResult rendered;
@@ -161,7 +166,7 @@ juce::String renderJob(const RenderJob& job, const RenderRecipe& recipe, Progres
 
     const auto level = measureLevel(rendered.output);
 
-    if (const auto written = writeWav(job.output, rendered.output, input.sampleRate, recipe.format);
+    if (const auto written = writeWav(job.output, rendered.output, input.sampleRate, format);
         written.isNotEmpty())
         return written;
 
@@ -170,7 +175,7 @@ juce::String renderJob(const RenderJob& job, const RenderRecipe& recipe, Progres
               seconds(rendered.tailSamples) + " tail) at " + juce::String(input.sampleRate, 0) + " Hz, " +
               describePeak(level));
 
-    if (recipe.format == SampleFormat::int24 && level.overFullScale > 0)
+    if (format == SampleFormat::int24 && level.overFullScale > 0)
         board.warn(job.output.getFileName() + " peaks at " + dBFS(level.peak) + ": " +
                    juce::String(level.overFullScale) +
                    " samples above full scale were clipped in the 24-bit file (--float keeps them; or "

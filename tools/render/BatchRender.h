@@ -6,6 +6,7 @@
 // reported and the others go on.
 
 #include "tools/render/AudioFiles.h"
+#include "tools/render/CommandLine.h"
 #include "tools/render/ProgressBoard.h"
 #include "tools/render/RenderJobs.h"
 
@@ -15,16 +16,14 @@ namespace nimbet::render
 {
 
 // What every file is rendered with.
+// What every file is rendered with: the command line's plug-in, sound (program or preset, settings),
+// rate, block size, tempo, tail and sample format, and the tail the plug-in reports. Each instance is
+// given the sound as the command line says, rather than a copy of another instance's state: JUCE's LV2
+// host hands a plug-in its parameter values only with a block, so a state taken before one lacks them.
 struct RenderRecipe
 {
-    juce::File plugin;
-    juce::MemoryBlock state;          // the format host's state of a plug-in given the sound
-    std::optional<double> sampleRate; // none: each input's own, 48 kHz for the demo phrase
-    int blockSize = 512;
-    double tempoBpm = 120.0;
-    std::optional<double> tailSeconds; // none: until the output goes quiet, at most longestTailSeconds
-    double longestTailSeconds = 0.0;   // the tail the plug-in reports
-    SampleFormat format = SampleFormat::int24;
+    Options options;
+    double longestTailSeconds = 0.0;
 };
 
 struct BatchOutcome

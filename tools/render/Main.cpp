@@ -33,7 +33,6 @@ int run(const Options& options)
         return exitFailure;
     };
 
-    // The sound is set up once, on an instance of its own; every render starts from its state.
     auto configured =
         host::loadPlugin(options.plugin, options.sampleRate.value_or(setupSampleRate), options.blockSize);
 
@@ -56,18 +55,11 @@ int run(const Options& options)
     if (options.output && options.outputIsFolder && !options.output->createDirectory())
         return fail("cannot create the folder " + options.output->getFullPathName());
 
-    if (const auto error = applySound(configured, options, board); error.isNotEmpty())
+    // Any mistake in the sound shows here, once, before a file is touched; what it set is said once.
+    if (const auto error = applySound(configured, options, &board); error.isNotEmpty())
         return fail(error);
 
-    RenderRecipe recipe;
-    recipe.plugin = options.plugin;
-    configured.instance->getStateInformation(recipe.state);
-    recipe.sampleRate = options.sampleRate;
-    recipe.blockSize = options.blockSize;
-    recipe.tempoBpm = options.tempoBpm;
-    recipe.tailSeconds = options.tailSeconds;
-    recipe.longestTailSeconds = configured.instance->getTailLengthSeconds();
-    recipe.format = options.floatOutput ? SampleFormat::float32 : SampleFormat::int24;
+    const RenderRecipe recipe{options, configured.instance->getTailLengthSeconds()};
     configured = {};
 
     stopOnInterruption();

@@ -1,6 +1,5 @@
 #include "tools/render/PluginSetup.h"
 
-#include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
 #include "tools/host/PluginTree.h"
 #include "tools/host/ProgramLookup.h"
@@ -22,7 +21,7 @@ juce::String programList(const std::vector<host::HostedProgram>& programs)
     return names.joinIntoString(", ");
 }
 
-juce::String applyProgram(host::LoadedPlugin& loaded, const juce::String& wanted, ProgressBoard& board)
+juce::String applyProgram(host::LoadedPlugin& loaded, const juce::String& wanted, ProgressBoard* board)
 {
     const auto programs = host::listPrograms(loaded);
     const auto program = host::findProgram(programs, wanted);
@@ -31,11 +30,13 @@ juce::String applyProgram(host::LoadedPlugin& loaded, const juce::String& wanted
         return "unknown program \"" + wanted + "\"; the programs are " + programList(programs);
 
     loaded.instance->setCurrentProgram(program->hostIndex);
-    board.say("program " + juce::String(program->number) + " \"" + program->name + "\"");
+
+    if (board != nullptr)
+        board->say("program " + juce::String(program->number) + " \"" + program->name + "\"");
     return {};
 }
 
-juce::String applyPreset(host::LoadedPlugin& loaded, const juce::File& file, ProgressBoard& board)
+juce::String applyPreset(host::LoadedPlugin& loaded, const juce::File& file, ProgressBoard* board)
 {
     const auto preset = readPresetFile(file);
 
@@ -45,12 +46,13 @@ juce::String applyPreset(host::LoadedPlugin& loaded, const juce::File& file, Pro
     if (const auto error = host::setPluginTree(*loaded.instance, *preset.tree); error.isNotEmpty())
         return "cannot load the preset " + file.getFullPathName() + ": " + error;
 
-    board.say("preset \"" + file.getFileNameWithoutExtension() + "\" (" + file.getFullPathName() + ")");
+    if (board != nullptr)
+        board->say("preset \"" + file.getFileNameWithoutExtension() + "\" (" + file.getFullPathName() + ")");
     return {};
 }
 
 juce::String applySetting(juce::AudioPluginInstance& plugin, const juce::String& name,
-                          const juce::String& value, ProgressBoard& board)
+                          const juce::String& value, ProgressBoard* board)
 {
     auto* parameter = host::findParameter(plugin, name);
 
@@ -62,38 +64,22 @@ juce::String applySetting(juce::AudioPluginInstance& plugin, const juce::String&
     if (parsed.error.isNotEmpty())
         return parsed.error;
 
-    if (parsed.warning.isNotEmpty())
-        board.warn(parsed.warning);
+    if (board != nullptr && parsed.warning.isNotEmpty())
+        board->warn(parsed.warning);
 
     // On the message thread a hosted JUCE plug-in takes the value at once.
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost(parsed.normalised);
     parameter->endChangeGesture();
-    board.say(parameter->getName(1024) + " = " + parameter->getCurrentValueAsText());
-    return {};
-}
 
-// JUCE's LV2 host hands the plug-in the values set through its parameters only with the next block;
-// until then the plug-in's own state does not hold them. One block of silence settles them.
-juce::String settle(juce::AudioPluginInstance& plugin, int blockSize)
-{
-    if (const auto error = host::prepareForInput(
-            plugin, 2, plugin.getSampleRate() > 0.0 ? plugin.getSampleRate() : 48000.0, blockSize);
-        error.isNotEmpty())
-        return error;
-
-    juce::AudioBuffer<float> silence(
-        std::max(plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), blockSize);
-    silence.clear();
-    juce::MidiBuffer midi;
-    plugin.processBlock(silence, midi);
-    plugin.releaseResources();
+    if (board != nullptr)
+        board->say(parameter->getName(1024) + " = " + parameter->getCurrentValueAsText());
     return {};
 }
 
 } // namespace
 
-juce::String applySound(host::LoadedPlugin& loaded, const Options& options, ProgressBoard& board)
+juce::String applySound(host::LoadedPlugin& loaded, const Options& options, ProgressBoard* board)
 {
     juce::String error;
 
@@ -106,9 +92,6 @@ juce::String applySound(host::LoadedPlugin& loaded, const Options& options, Prog
     for (const auto& [name, value] : options.settings)
         if (error.isEmpty())
             error = applySetting(*loaded.instance, name, value, board);
-
-    if (error.isEmpty())
-        error = settle(*loaded.instance, options.blockSize);
 
     return error;
 }

@@ -10,7 +10,9 @@
 namespace nimbet::render
 {
 
-// Returns an error text, or an empty string once the plug-in has the sound. Message thread.
-juce::String applySound(host::LoadedPlugin& loaded, const Options& options, ProgressBoard& board);
+// Returns an error text, or an empty string once the plug-in has the sound; with a board, says what it
+// set there. Before the plug-in is prepared (an LV2 host passes the values on with the first block).
+// Message thread.
+juce::String applySound(host::LoadedPlugin& loaded, const Options& options, ProgressBoard* board);
 
 } // namespace nimbet::render
