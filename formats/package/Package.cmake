@@ -46,7 +46,7 @@ add_custom_target(nimbet-package-files ALL DEPENDS
 
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/tessival-nimbet.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/package/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_name})
 
 # The binaries are built with symbols; the package carries them stripped, as Debian's policy asks.
 # install(TARGETS) would strip by itself, but the formats are installed as JUCE lays them out.
@@ -65,14 +65,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "Tessival Audio <packages@tessival.audio>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "granular cloud effect (VST3, LV2 and standalone app)")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "granular cloud effect (VST3, LV2 and standalone app)
- Tessival Nimbet records its stereo input, scatters up to 64 grains from the
- last seconds of it, each with its own pitch, direction, window and stereo
- position, feeds them back, freezes, and sends them through a long diffuse
- reverb.
- .
- This package holds the effect as a VST3 plug-in, as an LV2 plug-in and as a
- standalone app that plays it on the sound card through ALSA or JACK.")
+# The extended description; CPack indents it and turns the empty line into Debian's " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tessival Nimbet records its stereo input, scatters up to 64 grains from the
+last seconds of it, each with its own pitch, direction, window and stereo
+position, feeds them back, freezes, and sends them through a long diffuse
+reverb.
+
+This package holds the effect as a VST3 plug-in, as an LV2 plug-in and as a
+standalone app that plays it on the sound card through ALSA or JACK.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # tessival-nimbet_1.0.0_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
