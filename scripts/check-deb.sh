@@ -55,13 +55,19 @@ fi
 grep -qx "Exec=tessival-nimbet" "$root/usr/share/applications/tessival-nimbet.desktop" ||
     fail "the menu entry does not run tessival-nimbet by name"
 
-# Kept warnings, each explained in the README's package section.
-kept='no-manual-page|shared-library-lacks-version'
+# Warnings kept on purpose would be listed here, each explained in the README's package section;
+# there are none.
+kept_warnings=()
 lintian_out=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
 if grep -E '^E: ' <<<"$lintian_out"; then
     fail "lintian reports errors (above)"
 fi
-if grep -E '^W: ' <<<"$lintian_out" | grep -vE "$kept"; then
+unexpected=$(grep -E '^W: ' <<<"$lintian_out" || true)
+for tag in "${kept_warnings[@]}"; do
+    unexpected=$(grep -v ": $tag\b" <<<"$unexpected" || true)
+done
+if [ -n "$unexpected" ]; then
+    echo "$unexpected"
     fail "lintian reports warnings the README does not list (above)"
 fi
 
