@@ -38,6 +38,13 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(NIMBET_APP_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
 target_link_libraries(TessivalNimbet_Standalone PRIVATE PkgConfig::NIMBET_APP_CODECS)
 
+# The window's icon; the plug-in formats have none, so it is compiled into the app alone.
+juce_add_binary_data(NimbetAppIcon
+    HEADER_NAME AppIconData.h
+    NAMESPACE AppIconData
+    SOURCES ${PROJECT_SOURCE_DIR}/resources/icon/tessival-nimbet-256.png)
+target_link_libraries(TessivalNimbet_Standalone PRIVATE NimbetAppIcon)
+
 get_target_property(NIMBET_APP_ARTEFACT TessivalNimbet_Standalone JUCE_PLUGIN_ARTEFACT_FILE)
 
 # --- Copying into the user's folders ------------------------------------------------------------
@@ -52,6 +59,11 @@ add_custom_target(nimbet-install-for-user ${install_for_user_in_all}
     COMMAND ${CMAKE_COMMAND}
         -DVST3=${NIMBET_VST3_ARTEFACT} -DLV2=${NIMBET_LV2_ARTEFACT} -DAPP=${NIMBET_APP_ARTEFACT}
         -DDESKTOP_TEMPLATE=${CMAKE_CURRENT_LIST_DIR}/install/tessival-nimbet.desktop.in
+        -DICON_FOLDER=${PROJECT_SOURCE_DIR}/resources/icon
         -P ${CMAKE_CURRENT_LIST_DIR}/install/InstallForUser.cmake
     VERBATIM)
 add_dependencies(nimbet-install-for-user TessivalNimbet_VST3 TessivalNimbet_LV2 TessivalNimbet_Standalone)
+
+# --- Debian package -----------------------------------------------------------------------------
+
+include(${CMAKE_CURRENT_LIST_DIR}/package/Package.cmake)

@@ -12,6 +12,7 @@ packages=(
     xvfb xauth openbox wmctrl
     lilv-utils lv2-dev sordi
     clang libclang-rt-14-dev
+    dpkg-dev file lintian
 )
 
 run_as_root() {

@@ -24,6 +24,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 with_display ctest --test-dir build --output-on-failure -j"$jobs"
 
+echo "== Debian package"
+# Built from the Release build above (only the packaging step is new work), then checked unpacked.
+deb=$(scripts/build-deb.sh build)
+scripts/check-deb.sh "$deb"
+
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBET_SANITIZE=ON \
     -DNIMBET_BUILD_BENCHMARKS=OFF

@@ -6,6 +6,13 @@
 #   offers the list would then send "Sloped" as 1, which the plug-in reads as "Snappy". Step k of a
 #   list or switch is the plain value k, as their ranges run from 0 to the number of steps minus
 #   one; a scale point on any other range stops the build, as it would need more than this.
+# - Value types. The helper declares every parameter a float (rdfs:range atom:Float). A switch is a
+#   boolean (atom:Bool), which is how a host learns that a parameter is a toggle, and a list or an
+#   integer parameter is an integer (atom:Int), so hosts step through whole values; lists keep their
+#   scale points and lv2:enumeration. The plug-in reads any numeric atom a host sends, and a host
+#   that takes only floats back from the plug-in (Ardour) still understands what it announces.
+# - Plug-in class. The helper says only lv2:Plugin, which hosts' browsers file under nothing in
+#   particular; the grains replay delayed audio, so it is also a delay (lv2:DelayPlugin).
 # - Units. The helper writes none; each parameter with a unit in the editor gets the LV2 unit that
 #   says the same, so that hosts show "ms", "%", "dB" and "st" beside the value. Grains per second
 #   has no LV2 unit of its own (Hz would read as a frequency) and is described in place.
@@ -23,12 +30,37 @@
 
 cmake_policy(SET CMP0054 NEW)
 
+# The integer parameters that are not lists, as in the effect's parameter table.
+set(integers count transpose)
+
 # Parameter ID and the unit it is shown in, as in the effect's parameter table.
 set(units
     size units:ms spray units:pc spread units:pc transpose units:semitone12TET pitchRand units:pc
     feedback units:pc voidSize units:pc voidMix units:pc mix units:pc output units:db
     density perSecond revChance units:pc sizeJitter units:pc voidTone units:pc)
 set(per_second_unit "[\n\t\ta units:Unit ;\n\t\trdfs:label \"grains per second\" ;\n\t\tunits:symbol \"/s\" ;\n\t\tunits:render \"%f /s\"\n\t]")
+
+function(set_value_type block out)
+    set(result "${block}")
+    if(block MATCHES "^plug:([A-Za-z]+)\n\ta lv2:Parameter ;\n")
+        set(id "${CMAKE_MATCH_1}")
+        set(type "")
+        if(block MATCHES "lv2:toggled")
+            set(type "atom:Bool")
+        elseif(block MATCHES "lv2:scalePoint")
+            set(type "atom:Int")
+        else()
+            list(FIND integers "${id}" at)
+            if(NOT at EQUAL -1)
+                set(type "atom:Int")
+            endif()
+        endif()
+        if(NOT type STREQUAL "")
+            string(REPLACE "\trdfs:range atom:Float ;\n" "\trdfs:range ${type} ;\n" result "${block}")
+        endif()
+    endif()
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
 
 function(add_unit block out)
     set(result "${block}")
@@ -105,10 +137,12 @@ while(NOT rest STREQUAL "")
     endif()
 
     rewrite_block("${block}" block)
+    set_value_type("${block}" block)
     add_unit("${block}" block)
     string(APPEND rewritten "${block}${separator}")
 endwhile()
 
+string(REPLACE "\ta lv2:Plugin ;\n\tdoap:name" "\ta lv2:Plugin , lv2:DelayPlugin ;\n\tdoap:name" rewritten "${rewritten}")
 string(REPLACE "\t\tfoaf:homepage <> ;\n" "" rewritten "${rewritten}")
 string(REPLACE "\t\tfoaf:mbox <> ;\n" "" rewritten "${rewritten}")
 file(WRITE "${BUNDLE}/dsp.ttl" "${rewritten}")

@@ -8,6 +8,8 @@
 #include "formats/standalone/QuitSignal.h"
 #include "formats/standalone/StandaloneSettings.h"
 
+#include <AppIconData.h>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -42,6 +44,8 @@ public:
                                                                 settings.get(), false);
 
         reportAudioDevice(*settings, window->getDeviceManager(), report);
+        window->setIcon(juce::ImageCache::getFromMemory(AppIconData::tessivalnimbet256_png,
+                                                        AppIconData::tessivalnimbet256_pngSize));
         window->setVisible(true);
 
         quitOnTerminationSignal([this] { systemRequestedQuit(); });

@@ -58,6 +58,15 @@ const juce::String BaseProcessor::getName() const
     return "Tessival Nimbet";
 }
 
+void BaseProcessor::announceParameterValues()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners(parameter->getValue());
+}
+
 const std::atomic<float>* BaseProcessor::getEffectiveParameterValue(const char* parameterID) const
 {
     const auto index = vary.indexOf(parameterID);

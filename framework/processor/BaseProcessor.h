@@ -67,6 +67,15 @@ public:
     std::optional<float> getEditorScale() const;
     void setEditorScale(float scale);
 
+    // Tells the host every parameter's current value again, as if each had just changed. Only an LV2
+    // host needs it (and only an LV2 host is told): JUCE's LV2 wrapper sends a value (patch:Set) only
+    // when it changes and ignores a host's patch:Get, so a value that never moves after the plug-in is
+    // created or restored (a default, a restored value equal to the old one) would stay unknown to the
+    // host, which then shows and automates 0. Called when the plug-in is prepared (JUCE's wrapper
+    // prepares it while instantiating) and after every restored state; the wrapper sends the values
+    // with the next block. Not on the audio thread.
+    void announceParameterValues();
+
     const juce::String& getDescription() const { return description; }
     juce::Colour getAccentColour() const { return juce::Colour(accentColour); }
     juce::String getCurrentPresetName() const;

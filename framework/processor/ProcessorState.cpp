@@ -159,6 +159,7 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
 
     readExtraState(tree.getChildWithName(state::extraType));
     vary.read(tree.getChildWithName(state::varyType));
+    announceParameterValues();
 
     // The history belongs to the message thread; it restarts from the restored state there.
     juce::MessageManager::callAsync(

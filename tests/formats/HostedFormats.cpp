@@ -1,7 +1,6 @@
 #include "tests/formats/HostedFormats.h"
 
 #include "tools/host/ParameterLookup.h"
-#include "tools/host/ProgramLookup.h"
 
 namespace nimbet::formats::test
 {
@@ -19,9 +18,11 @@ void setParameter(juce::AudioPluginInstance& plugin, const juce::String& id, con
 
 void selectProgram(juce::AudioPluginInstance& plugin, const juce::String& name)
 {
-    const int index = host::findProgram(plugin, name);
-    ASSERT_GE(index, 0) << name;
-    plugin.setCurrentProgram(index);
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        if (plugin.getProgramName(i) == name)
+            return plugin.setCurrentProgram(i);
+
+    FAIL() << "no program " << name;
 }
 
 void runOneBlock(juce::AudioPluginInstance& plugin)

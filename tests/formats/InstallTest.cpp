@@ -3,6 +3,8 @@
 
 #include "tests/formats/Commands.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,13 +26,14 @@ protected:
 
     void TearDown() override { home.deleteRecursively(); }
 
-    CommandRun install() const
+    CommandRun install(const juce::String& path = "/usr/bin:/bin") const
     {
         juce::StringPairArray environment;
         environment.set("HOME", home.getFullPathName());
+        environment.set("PATH", path);
         return runCommand({NIMBET_CMAKE_COMMAND, "-DVST3=" NIMBET_VST3_BUNDLE, "-DLV2=" NIMBET_LV2_BUNDLE,
-                           "-DAPP=" NIMBET_APP, "-DDESKTOP_TEMPLATE=" NIMBET_DESKTOP_TEMPLATE, "-P",
-                           NIMBET_INSTALL_SCRIPT},
+                           "-DAPP=" NIMBET_APP, "-DDESKTOP_TEMPLATE=" NIMBET_DESKTOP_TEMPLATE,
+                           "-DICON_FOLDER=" NIMBET_ICON_FOLDER, "-P", NIMBET_INSTALL_SCRIPT},
                           environment);
     }
 
@@ -64,6 +67,20 @@ TEST_F(InstallForUser, CopiesEveryFormatWhereHostsAndTheDesktopLookAndSaysWhere)
     EXPECT_TRUE(entry.contains("Name=Tessival Nimbet\n")) << entry;
     EXPECT_TRUE(entry.contains("Exec=\"" + app.getFullPathName() + "\"\n")) << entry;
 
+    // The entry's icon name is one the user's icon theme now holds, as SVG and at every PNG size.
+    EXPECT_TRUE(entry.contains("Icon=tessival-nimbet\n")) << entry;
+    const auto icons = home.getChildFile(".local/share/icons/hicolor");
+    EXPECT_TRUE(icons.getChildFile("scalable/apps/tessival-nimbet.svg").existsAsFile());
+
+    for (const int size : {16, 32, 48, 64, 128, 256})
+    {
+        const auto png =
+            icons.getChildFile(juce::String(size) + "x" + juce::String(size) + "/apps/tessival-nimbet.png");
+        const auto image = juce::ImageFileFormat::loadFrom(png);
+        EXPECT_EQ(image.getWidth(), size) << png.getFullPathName();
+        EXPECT_EQ(image.getHeight(), size) << png.getFullPathName();
+    }
+
     if (haveCommand("desktop-file-validate"))
     {
         const auto validated = runCommand({"desktop-file-validate", menuEntry.getFullPathName()});
@@ -77,6 +94,23 @@ TEST_F(InstallForUser, CopiesEveryFormatWhereHostsAndTheDesktopLookAndSaysWhere)
         juce::StringPairArray environment;
         environment.set("LV2_PATH", lv2.getParentDirectory().getFullPathName());
         EXPECT_EQ(runCommand({"lv2ls"}, environment).output.trim(), NIMBET_LV2_URI);
+    }
+}
+
+TEST_F(InstallForUser, SaysHowToPutTheAppsFolderOnThePathOnlyWhenItIsMissing)
+{
+    const auto binFolder = home.getChildFile(".local/bin").getFullPathName();
+
+    const auto missing = install("/usr/bin:/bin");
+    ASSERT_EQ(missing.exitCode, 0) << missing.output;
+    EXPECT_TRUE(missing.output.contains(binFolder + " is not on your PATH")) << missing.output;
+    EXPECT_TRUE(missing.output.contains("export PATH=\"$HOME/.local/bin:$PATH\"")) << missing.output;
+
+    for (const auto& path : {"/usr/bin:" + binFolder, binFolder + "/:/usr/bin"})
+    {
+        const auto present = install(path);
+        ASSERT_EQ(present.exitCode, 0) << present.output;
+        EXPECT_FALSE(present.output.contains("not on your PATH")) << path << "\n" << present.output;
     }
 }
 

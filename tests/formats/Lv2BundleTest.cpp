@@ -36,6 +36,15 @@ juce::StringPairArray bundleFolderOnly()
 
 // One file's triples, by subject, as sordi writes them in N-Triples: subject, predicate, object,
 // with the object's literal text when it is one ("16"^^<...> gives 16).
+// lilv knows the plug-in classes (Delay, Reverb, ...) from LV2's own description of them, which Debian's
+// lv2-dev installs in /usr/lib/lv2 with the other specifications and no plug-in.
+juce::StringPairArray bundleFolderAndLv2Specifications()
+{
+    auto environment = bundleFolderOnly();
+    environment.set("LV2_PATH", environment["LV2_PATH"] + ":/usr/lib/lv2");
+    return environment;
+}
+
 class Triples
 {
 public:
@@ -118,7 +127,7 @@ TEST_F(Lv2Bundle, LilvListsThePluginByItsUri)
 
 TEST_F(Lv2Bundle, LilvSeesTheEffectWithStereoInAndOutNoMidiAndTheFactoryPresets)
 {
-    const auto run = runCommand({"lv2info", pluginUri}, bundleFolderOnly());
+    const auto run = runCommand({"lv2info", pluginUri}, bundleFolderAndLv2Specifications());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = juce::StringArray::fromLines(run.output);
 
@@ -132,7 +141,8 @@ TEST_F(Lv2Bundle, LilvSeesTheEffectWithStereoInAndOutNoMidiAndTheFactoryPresets)
 
     EXPECT_EQ(field("Name"), "Tessival Nimbet");
     EXPECT_EQ(field("Author"), "Tessival Audio");
-    EXPECT_EQ(field("Class"), "Plugin");
+    // Hosts' browsers file it by its class.
+    EXPECT_EQ(field("Class"), "Delay Plugin");
     EXPECT_FALSE(run.output.containsIgnoreCase("midi")) << run.output;
     EXPECT_TRUE(run.output.contains("http://lv2plug.in/ns/extensions/ui#X11UI")) << run.output;
 
@@ -232,6 +242,15 @@ TEST_F(Lv2Bundle, ParametersCarryNamesRangesDefaultsAndListEntries)
         const auto properties = dsp.objects(parameter, lv2 + "portProperty");
         EXPECT_EQ(properties.contains(lv2 + "enumeration"), !expected.entries.empty());
         EXPECT_EQ(properties.contains(lv2 + "toggled"), expected.entries == offOn);
+
+        // The value type hosts go by: switches are booleans, lists and whole numbers integers.
+        const auto atom = juce::String("http://lv2plug.in/ns/ext/atom#");
+        const bool isInteger =
+            juce::String(expected.id) == "count" || juce::String(expected.id) == "transpose";
+        const auto type = expected.entries == offOn                ? atom + "Bool"
+                          : !expected.entries.empty() || isInteger ? atom + "Int"
+                                                                   : atom + "Float";
+        EXPECT_EQ(dsp.objects(parameter, rdfs + "range"), juce::StringArray(type));
     }
 }
 

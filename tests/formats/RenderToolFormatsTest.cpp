@@ -3,6 +3,7 @@
 // JUCE's LV2 plug-ins take their parameters through an atom port).
 
 #include "tests/formats/Commands.h"
+#include "tests/formats/ExpectedParameters.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -109,6 +110,37 @@ TEST_F(RenderToolFormats, InfoNamesTheFormatItLoaded)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.output.contains("format      LV2")) << run.output;
     EXPECT_TRUE(run.output.contains(NIMBET_LV2_URI)) << run.output;
+}
+
+TEST_F(RenderToolFormats, ProgramsAreNumberedAsTheFactoryTableInBothFormats)
+{
+    for (const auto* format : {"vst3", "lv2"})
+    {
+        SCOPED_TRACE(format);
+        const auto info = render({"--format", format, "--info"});
+        ASSERT_EQ(info.exitCode, 0) << info.output;
+
+        // "Programs (10)" and then one "  N  Name" line per program, in number order.
+        const auto lines = juce::StringArray::fromLines(info.output);
+        const int heading = lines.indexOf("Programs (10)");
+        ASSERT_GE(heading, 0) << info.output;
+
+        for (int number = 0; number < 10; ++number)
+            EXPECT_EQ(lines[heading + 1 + number], "  " + juce::String(number).paddedLeft(' ', 3) + "  " +
+                                                       factoryProgramNames[(size_t)number]);
+
+        // Each number selects that program, whatever order the format's host keeps them in.
+        for (const int number : {0, 1, 5, 9})
+        {
+            const auto output = folder.getChildFile("p.wav");
+            const auto run = render({"--format", format, "-p", juce::String(number), "--tail", "0", "-o",
+                                     output.getFullPathName()});
+            ASSERT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_TRUE(run.output.contains("program " + juce::String(number) + " \"" +
+                                            factoryProgramNames[(size_t)number] + "\""))
+                << run.output;
+        }
+    }
 }
 
 TEST_F(RenderToolFormats, FormatMustBeKnownAndMatchTheBundle)

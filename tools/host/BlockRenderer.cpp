@@ -64,50 +64,90 @@ juce::String prepareForInput(juce::AudioPluginInstance& plugin, int inputChannel
     return {};
 }
 
-RenderResult renderThrough(juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
-                           const RenderSettings& settings)
+int inputChannelsFor(const juce::AudioBuffer<float>& input)
+{
+    return std::clamp(input.getNumChannels(), 1, 2);
+}
+
+RenderResult renderPrepared(juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
+                            const RenderSettings& settings)
 {
     RenderResult result;
-    const int inputChannels = std::clamp(input.getNumChannels(), 1, 2);
-
-    if (result.error = prepareForInput(plugin, inputChannels, settings.sampleRate, settings.blockSize);
-        result.error.isNotEmpty())
-        return result;
-
+    const int inputChannels = inputChannelsFor(input);
     const int inputLength = input.getNumChannels() > 0 ? input.getNumSamples() : 0;
-    const int totalLength = inputLength + std::max(0, settings.tailSamples);
+    const int longestLength = inputLength + std::max(0, settings.tailSamples);
     const int bufferChannels =
         std::max(plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
 
-    result.output.setSize(2, totalLength);
+    result.output.setSize(2, longestLength);
     juce::AudioBuffer<float> block(bufferChannels, settings.blockSize);
     juce::MidiBuffer midi;
     SteadyTransport transport(settings.tempoBpm, settings.sampleRate);
     plugin.setPlayHead(&transport);
 
-    for (int start = 0; start < totalLength; start += settings.blockSize)
+    int length = 0;  // rendered so far
+    int loudEnd = 0; // just after the last sample above the quiet level
+
+    while (length < longestLength)
     {
-        const int length = std::min(settings.blockSize, totalLength - start);
-        block.setSize(bufferChannels, length, false, false, true);
+        const int blockLength = std::min(settings.blockSize, longestLength - length);
+        block.setSize(bufferChannels, blockLength, false, false, true);
         block.clear();
 
-        const int fromInput = std::clamp(inputLength - start, 0, length);
+        const int fromInput = std::clamp(inputLength - length, 0, blockLength);
 
         for (int channel = 0; channel < inputChannels && fromInput > 0; ++channel)
-            block.copyFrom(channel, 0, input, channel, start, fromInput);
+            block.copyFrom(channel, 0, input, channel, length, fromInput);
 
         midi.clear();
         plugin.processBlock(block, midi);
-        transport.advance(length);
+        transport.advance(blockLength);
 
         for (int channel = 0; channel < 2; ++channel)
-            result.output.copyFrom(channel, start, block, std::min(channel, bufferChannels - 1), 0, length);
+        {
+            const auto* samples = block.getReadPointer(std::min(channel, bufferChannels - 1));
+            result.output.copyFrom(channel, length, samples, blockLength);
 
-        if (settings.onProgress)
-            settings.onProgress(static_cast<double>(start + length) / totalLength);
+            for (int i = blockLength; --i >= 0;)
+                if (std::abs(samples[i]) > settings.quietLevel)
+                {
+                    loudEnd = std::max(loudEnd, length + i + 1);
+                    break;
+                }
+        }
+
+        length += blockLength;
+
+        if (settings.onProgress && !settings.onProgress(static_cast<double>(length) / longestLength))
+        {
+            result.stopped = true;
+            break;
+        }
+
+        if (settings.endTailWhenQuiet && length > inputLength && length - loudEnd >= settings.quietSamples)
+        {
+            length = std::max(inputLength, loudEnd);
+            break;
+        }
     }
 
     plugin.setPlayHead(nullptr);
+    result.output.setSize(2, length, true);
+    result.tailSamples = length - inputLength;
+    return result;
+}
+
+RenderResult renderThrough(juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
+                           const RenderSettings& settings)
+{
+    RenderResult result;
+
+    if (result.error =
+            prepareForInput(plugin, inputChannelsFor(input), settings.sampleRate, settings.blockSize);
+        result.error.isNotEmpty())
+        return result;
+
+    result = renderPrepared(plugin, input, settings);
     plugin.releaseResources();
     return result;
 }

@@ -15,13 +15,21 @@ struct RenderSettings
     double sampleRate = 48000.0;
     int blockSize = 512;
     int tailSamples = 0; // silence fed after the input, kept in the output
+    // When set, the tail ends early once the output has stayed below quietLevel for quietSamples;
+    // the output then ends where it went quiet.
+    bool endTailWhenQuiet = false;
+    float quietLevel = 0.0f;
+    int quietSamples = 0;
     double tempoBpm = 120.0;
-    std::function<void(double fraction)> onProgress; // between blocks, on the calling thread
+    // Between blocks, on the rendering thread; returning false stops the render.
+    std::function<bool(double fraction)> onProgress;
 };
 
 struct RenderResult
 {
     juce::AudioBuffer<float> output; // stereo, input length + tail
+    int tailSamples = 0;             // of which tail
+    bool stopped = false;            // onProgress asked to stop
     juce::String error;              // empty on success
 };
 
@@ -30,9 +38,18 @@ struct RenderResult
 juce::String prepareForInput(juce::AudioPluginInstance& plugin, int inputChannels, double sampleRate,
                              int blockSize);
 
-// Prepares, renders and releases. Inputs with more than two channels use the first two.
+// Renders through a plug-in that prepareForInput has prepared for this input's channels (one or two).
+// Needs no message thread, so several instances can render on threads of their own.
+RenderResult renderPrepared(juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
+                            const RenderSettings& settings);
+
+// Prepares, renders and releases, all on the calling thread (the message thread). Inputs with more
+// than two channels use the first two.
 RenderResult renderThrough(juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
                            const RenderSettings& settings);
+
+// The main-bus input channels renderPrepared feeds for this input.
+int inputChannelsFor(const juce::AudioBuffer<float>& input);
 
 // Renders a short stereo phrase and says whether the plug-in gave back all of it, every sample a
 // finite number: the plug-in still works after whatever was done to it before.

@@ -1,6 +1,7 @@
 #include "tools/host/Lv2PluginLoader.h"
 
 #include <lilv/lilv.h>
+#include <lv2/presets/presets.h>
 
 #include <dlfcn.h>
 
@@ -14,8 +15,40 @@ struct BundleContents
 {
     juce::String pluginUri;
     juce::File binary;
+    std::map<juce::String, int> programNumbers; // preset label: the program it loads
     juce::String error;
 };
+
+// JUCE's LV2 plug-ins write one preset per program, <URI>:preset<n> for program n - 1. (Each preset's
+// state also holds the index, but as an xsd:int literal, a datatype lilv cannot read back.)
+std::map<juce::String, int> programNumbersOf(LilvWorld* world, const LilvPlugin* plugin)
+{
+    std::map<juce::String, int> numbers;
+    const auto prefix = juce::String(lilv_node_as_uri(lilv_plugin_get_uri(plugin))) + ":preset";
+    LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
+    LilvNode* label = lilv_new_uri(world, LILV_NS_RDFS "label");
+    LilvNodes* presets = lilv_plugin_get_related(plugin, presetClass);
+
+    LILV_FOREACH(nodes, i, presets)
+    {
+        const LilvNode* preset = lilv_nodes_get(presets, i);
+        const auto uri = juce::String::fromUTF8(lilv_node_as_uri(preset));
+        const auto suffix = uri.fromFirstOccurrenceOf(prefix, false, false);
+
+        if (LilvNode* name = lilv_world_get(world, preset, label, nullptr))
+        {
+            if (uri.startsWith(prefix) && suffix.containsOnly("0123456789") && suffix.isNotEmpty())
+                numbers[juce::String::fromUTF8(lilv_node_as_string(name))] = suffix.getIntValue() - 1;
+
+            lilv_node_free(name);
+        }
+    }
+
+    lilv_nodes_free(presets);
+    lilv_node_free(presetClass);
+    lilv_node_free(label);
+    return numbers;
+}
 
 // What the bundle itself declares, read with a world of its own: JUCE's LV2 format only answers by
 // URI, and its world also holds every plug-in on the user's LV2 path.
@@ -40,6 +73,7 @@ BundleContents readBundle(const juce::File& bundle)
     {
         const LilvPlugin* plugin = lilv_plugins_get(plugins, lilv_plugins_begin(plugins));
         contents.pluginUri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
+        contents.programNumbers = programNumbersOf(world, plugin);
 
         if (char* file = lilv_file_uri_parse(lilv_node_as_uri(lilv_plugin_get_library_uri(plugin)), nullptr))
         {
@@ -146,6 +180,7 @@ LoadedPlugin loadLv2Plugin(const juce::File& bundle, double sampleRate, int bloc
     }
 
     result.format = std::move(format);
+    result.programNumbers = contents.programNumbers;
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
 #include <memory>
 
 namespace nimbet::host
@@ -15,6 +16,10 @@ struct LoadedPlugin
     std::shared_ptr<juce::AudioPluginFormat> format; // kept while the instance lives, where it needs it
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::PluginDescription description;
+    // The number the plug-in itself gives each of its programs, by name. JUCE's LV2 host lists an LV2's
+    // presets in no fixed order, so for an LV2 this comes from the bundle; empty for a VST3, whose host
+    // keeps the plug-in's own order.
+    std::map<juce::String, int> programNumbers;
     juce::String error; // empty when instance is set
 };
 

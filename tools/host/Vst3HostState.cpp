@@ -28,9 +28,11 @@ juce::MemoryBlock vst3StateWithComponentState(const juce::MemoryBlock& hostState
                                               const juce::MemoryBlock& componentState)
 {
     const auto host = hostXmlOf(hostState);
-    jassert(host != nullptr && host->getChildByName("IComponent") != nullptr);
+    auto* element = host != nullptr ? host->getChildByName("IComponent") : nullptr;
 
-    auto* element = host->getChildByName("IComponent");
+    if (element == nullptr)
+        return {};
+
     element->deleteAllChildElements();
     element->addTextElement(componentState.toBase64Encoding());
 

@@ -14,14 +14,15 @@ namespace nimbet::host
 // The component state byte for byte; empty when the host state holds none.
 juce::MemoryBlock componentStateOfVst3State(const juce::MemoryBlock& hostState);
 
-// The same host state with the component state replaced byte for byte.
+// The same host state with the component state replaced byte for byte; empty when it holds none.
 juce::MemoryBlock vst3StateWithComponentState(const juce::MemoryBlock& hostState,
                                               const juce::MemoryBlock& componentState);
 
 // Null when the host state holds no plug-in tree.
 std::unique_ptr<juce::XmlElement> pluginTreeOfVst3State(const juce::MemoryBlock& hostState);
 
-// The same host state with the plug-in's tree replaced (and the wrapper's trailer left out).
+// The same host state with the plug-in's tree replaced (and the wrapper's trailer left out); empty
+// when it holds none.
 juce::MemoryBlock vst3StateWithPluginTree(const juce::MemoryBlock& hostState, const juce::XmlElement& tree);
 
 } // namespace nimbet::host

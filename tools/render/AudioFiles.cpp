@@ -1,5 +1,6 @@
 #include "tools/render/AudioFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,7 +10,6 @@ namespace nimbet::render
 namespace
 {
 
-constexpr int wavBitDepth = 24;
 // Everything is held in memory; an hour of audio at 192 kHz is far beyond any sensible render.
 constexpr juce::int64 maxInputSamples = 192000LL * 3600LL;
 
@@ -85,39 +85,86 @@ LoadedAudio readAudioFile(const juce::File& file, std::optional<double> targetRa
     return loaded;
 }
 
-juce::String writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+juce::String replaceFile(const juce::File& target, const ContentWriter& writeContent)
 {
-    const auto path = file.getFullPathName();
+    const auto path = target.getFullPathName();
 
-    if (file.isDirectory())
+    if (target.isDirectory())
         return "cannot write " + path + ": it is a folder";
 
-    if (!file.getParentDirectory().isDirectory())
-        return "cannot write " + path + ": the folder " + file.getParentDirectory().getFullPathName() +
+    if (!target.getParentDirectory().isDirectory())
+        return "cannot write " + path + ": the folder " + target.getParentDirectory().getFullPathName() +
                " does not exist";
 
-    // FileOutputStream appends; a render replaces.
-    if (file.exists() && !file.deleteFile())
+    // A hidden name beside the target: the same file system, so the rename cannot half-happen.
+    // Removed again whenever it does not become the target.
+    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+
+    if (const auto error = writeContent(temporary.getFile()); error.isNotEmpty())
+        return error;
+
+    if (!temporary.overwriteTargetFileWithTemporary())
         return "cannot replace " + path;
 
-    auto stream = std::make_unique<juce::FileOutputStream>(file);
-
-    if (stream->failedToOpen())
-        return "cannot write " + path + ": " + stream->getStatus().getErrorMessage();
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
-        stream.get(), sampleRate, static_cast<unsigned int>(audio.getNumChannels()), wavBitDepth, {}, 0));
-
-    if (writer == nullptr)
-        return "cannot write " + path + ": no WAV writer for " + juce::String(sampleRate) + " Hz";
-
-    stream.release(); // the writer owns it now
-
-    if (!writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()))
-        return "cannot write " + path + ": the disk refused the data";
-
     return {};
+}
+
+juce::String writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+                      SampleFormat format)
+{
+    const auto target = file.isSymbolicLink() ? file.getLinkedTarget() : file;
+    const auto path = target.getFullPathName();
+    const int bitDepth = format == SampleFormat::float32 ? 32 : 24; // JUCE writes 32 bits as float
+
+    return replaceFile(
+        target,
+        [&](const juce::File& temporary) -> juce::String
+        {
+            auto stream = std::make_unique<juce::FileOutputStream>(temporary);
+
+            if (stream->failedToOpen())
+                return "cannot write " + path + ": " + stream->getStatus().getErrorMessage();
+
+            juce::WavAudioFormat wav;
+            std::unique_ptr<juce::AudioFormatWriter> writer(
+                wav.createWriterFor(stream.get(), sampleRate,
+                                    static_cast<unsigned int>(audio.getNumChannels()), bitDepth, {}, 0));
+
+            if (writer == nullptr)
+                return "cannot write " + path + ": no WAV writer for " + juce::String(sampleRate) + " Hz";
+
+            stream.release(); // the writer owns it now
+
+            if (!writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()))
+                return "cannot write " + path + ": the disk refused the data";
+
+            writer.reset(); // completes the header and closes the file
+
+            // A full disk can cut a write short without an error; what was written is read back.
+            std::unique_ptr<juce::AudioFormatReader> reader(
+                wav.createReaderFor(temporary.createInputStream().release(), true));
+
+            if (reader == nullptr || reader->lengthInSamples != audio.getNumSamples() ||
+                static_cast<int>(reader->numChannels) != audio.getNumChannels())
+                return "cannot write " + path + ": the file came out incomplete (is the disk full?)";
+
+            return {};
+        });
+}
+
+Level measureLevel(const juce::AudioBuffer<float>& audio)
+{
+    Level level;
+
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const float magnitude = std::abs(audio.getSample(channel, i));
+            level.peak = std::max(level.peak, magnitude);
+            level.overFullScale += magnitude > 1.0f ? 1 : 0;
+        }
+
+    return level;
 }
 
 } // namespace nimbet::render

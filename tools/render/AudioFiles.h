@@ -4,6 +4,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
 #include <optional>
 
 namespace nimbet::render
@@ -19,7 +20,31 @@ struct LoadedAudio
 // Reads a WAV, AIFF or FLAC file; when targetRate is given and differs, resamples to it.
 LoadedAudio readAudioFile(const juce::File& file, std::optional<double> targetRate);
 
-// Stereo 24-bit WAV; replaces an existing file. Returns an error text or an empty string.
-juce::String writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
+enum class SampleFormat
+{
+    int24,  // what most tools expect; samples beyond full scale are clipped
+    float32 // keeps every sample as rendered, peaks above 0 dBFS included
+};
+
+// Writes a WAV file. An existing file is replaced only by a complete new one (see replaceFile), and a
+// symbolic link is followed, so the file it points to is the one replaced. Returns an error text or
+// an empty string.
+juce::String writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+                      SampleFormat format);
+
+// The writer fills the file it is handed completely and returns an error text, or an empty string.
+using ContentWriter = std::function<juce::String(const juce::File& temporary)>;
+
+// Has the writer fill a temporary file beside the target, then renames it over the target: a write
+// that fails, or a process that is stopped half-way, leaves the old file as it was.
+juce::String replaceFile(const juce::File& target, const ContentWriter& writeContent);
+
+struct Level
+{
+    float peak = 0.0f;             // largest magnitude, 1 is full scale
+    juce::int64 overFullScale = 0; // samples beyond full scale, which a 24-bit file clips
+};
+
+Level measureLevel(const juce::AudioBuffer<float>& audio);
 
 } // namespace nimbet::render

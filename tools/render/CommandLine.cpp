@@ -91,7 +91,6 @@ ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juc
     auto& options = parsed.options;
     auto& error = parsed.error;
     options.plugin = defaultPlugin;
-    options.output = workingDirectory.getChildFile("nimbet-demo.wav");
     std::optional<juce::File> chosenPlugin;
     juce::String format;
 
@@ -114,11 +113,19 @@ ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juc
                 error = "--format takes vst3 or lv2, not \"" + format + "\"";
         }
         else if (option == "-i" || option == "--input")
-            options.input = workingDirectory.getChildFile(value());
+            options.inputs.push_back(workingDirectory.getChildFile(value()));
         else if (option == "-o" || option == "--output")
-            options.output = workingDirectory.getChildFile(value());
+        {
+            const auto text = value();
+            options.output = workingDirectory.getChildFile(text);
+            options.outputIsFolder = text.endsWithChar('/') || options.output->isDirectory();
+        }
         else if (option == "-p" || option == "--program")
             options.program = value();
+        else if (option == "--preset")
+            options.preset = workingDirectory.getChildFile(value());
+        else if (option == "--float")
+            options.floatOutput = true;
         else if (option == "-s" || option == "--set")
         {
             const auto assignment = value();
@@ -149,8 +156,10 @@ ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juc
         }
         else if (option == "-t" || option == "--tail")
         {
+            double seconds = 0.0;
             if (const auto text = value(); error.isEmpty())
-                error = readNumber(option, text, 0.0, maxTailSeconds, options.tailSeconds);
+                if (error = readNumber(option, text, 0.0, maxTailSeconds, seconds); error.isEmpty())
+                    options.tailSeconds = seconds;
         }
         else if (option == "--bpm")
         {
@@ -159,14 +168,19 @@ ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juc
         }
         else if (option.startsWith("-") && option != "-")
             error = "unknown option " + option + " (see --help)";
-        else if (options.input)
-            error = "more than one input file: " + options.input->getFullPathName() + " and " + option;
         else
-            options.input = workingDirectory.getChildFile(option);
+            options.inputs.push_back(workingDirectory.getChildFile(option));
 
         if (error.isEmpty() && reader.hasUnusedValue())
             error = option + " takes no value";
     }
+
+    // Each chooses every parameter; one would silently undo the other.
+    if (error.isEmpty() && options.preset && options.program.isNotEmpty())
+        error = "--program and --preset both choose the whole sound; give one of them";
+
+    if (error.isEmpty() && options.inputs.size() > 1 && !(options.output && options.outputIsFolder))
+        error = "several inputs need --output FOLDER (each is written there under its own name)";
 
     // The bundle's own name says its format; --format only picks which of this build's to load.
     if (chosenPlugin)
@@ -184,17 +198,25 @@ ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juc
 
 juce::String usageText()
 {
-    return R"(Usage: nimbet-render [options] [INPUT]
+    return R"(Usage: nimbet-render [options] [INPUT...]
 
 Renders INPUT (WAV, AIFF or FLAC) through the Tessival Nimbet plug-in (VST3, or LV2 with --format lv2)
 into a stereo 24-bit WAV file. Without INPUT it renders a built-in demo phrase of a few seconds.
+Several inputs render side by side, one plug-in instance per processor core, each into the folder
+given with --output under its own name (a.flac becomes FOLDER/a.wav).
 
 Options:
-  -i, --input FILE       the audio file to render (same as giving INPUT)
-  -o, --output FILE      where to write the WAV (default: nimbet-demo.wav in this folder)
+  -i, --input FILE       an audio file to render (same as giving INPUT)
+  -o, --output PATH      where to write the WAV (default: nimbet-demo.wav in this folder); a folder
+                         (an existing one, or a path ending in /) takes each input under its own name.
+                         An existing file is replaced only once the new one is complete, and never
+                         when it is the input itself
+      --float            write 32-bit float WAV, which keeps peaks above 0 dBFS (24-bit clips them)
       --plugin PATH      the .vst3 or .lv2 bundle to load (default: the VST3 this build made)
       --format FORMAT    vst3 or lv2: which of the bundles this build made to load (default vst3)
-  -p, --program NAME     a factory program, by name or by index from 0 ("Init" is 0)
+  -p, --program NAME     a factory program, by name or by number from 0 ("Init" is 0, then the
+                         factory programs in the order --info lists them, in either format)
+      --preset FILE      a user preset (.vxpreset), as the editor's preset menu loads it
   -s, --set NAME=VALUE   set a parameter after the program, by name ("Void Mix") or ID ("voidMix");
                          VALUE is a number in the parameter's units ("60"), one of its value
                          texts ("160 ms", "+7 st", "Snappy", "On") or a list index ("1");
@@ -202,13 +224,15 @@ Options:
   -r, --rate HZ          sample rate of the render (default: the input's, else 48000);
                          an input at another rate is resampled
   -b, --block SAMPLES    block size handed to the plug-in (default 512)
-  -t, --tail SECONDS     seconds of tail rendered after the input (default 4)
+  -t, --tail SECONDS     seconds of tail rendered after the input (default: until the output stays
+                         below -90 dBFS for a second, at most the plug-in's own tail of 20 s)
       --bpm TEMPO        tempo of the host's transport (default 120)
       --info             print the plug-in's identity, buses, programs and parameters, then stop
   -h, --help             print this text
 
 Options take their value as the next argument or after '=' (--rate=44100).
-Exit status: 0 on success, 1 when something cannot be done, 2 for a command-line mistake.
+Exit status: 0 on success, 1 when something cannot be done (with several inputs: when any of them
+failed; the others are still rendered), 2 for a command-line mistake, 130 when interrupted.
 )";
 }
 

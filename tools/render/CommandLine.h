@@ -16,14 +16,17 @@ struct Options
     bool help = false;
     bool info = false;
     juce::File plugin;
-    std::optional<juce::File> input; // none: the built-in demo phrase
-    juce::File output;
-    juce::String program;                                        // name or index; empty: leave as loaded
+    std::vector<juce::File> inputs;   // none: the built-in demo phrase
+    std::optional<juce::File> output; // none: nimbet-demo.wav in the working folder
+    bool outputIsFolder = false;      // given with a trailing slash, or an existing folder
+    juce::String program;             // name or number; empty: leave as loaded
+    std::optional<juce::File> preset; // a user preset file, applied instead of a program
     std::vector<std::pair<juce::String, juce::String>> settings; // parameter, value, in command-line order
     std::optional<double> sampleRate;                            // none: the input's rate, else 48 kHz
     int blockSize = 512;
-    double tailSeconds = 4.0;
+    std::optional<double> tailSeconds; // none: until the output goes quiet, at most the plug-in's tail
     double tempoBpm = 120.0;
+    bool floatOutput = false; // 32-bit float WAV instead of 24-bit
 };
 
 struct ParsedCommandLine

@@ -1,17 +1,15 @@
 // nimbet-render: renders audio through the Tessival Nimbet VST3 module (or its LV2 bundle) from the
 // command line.
 
-#include "tools/host/BlockRenderer.h"
-#include "tools/host/ParameterLookup.h"
 #include "tools/host/PluginLoader.h"
-#include "tools/host/ProgramLookup.h"
-#include "tools/render/AudioFiles.h"
+#include "tools/render/BatchRender.h"
 #include "tools/render/CommandLine.h"
-#include "tools/render/DemoPhrase.h"
+#include "tools/render/Interruption.h"
 #include "tools/render/PluginReport.h"
-#include "tools/render/ProgressBar.h"
+#include "tools/render/PluginSetup.h"
+#include "tools/render/ProgressBoard.h"
+#include "tools/render/RenderJobs.h"
 
-#include <cmath>
 #include <exception>
 #include <iostream>
 
@@ -23,151 +21,60 @@ namespace
 
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
-constexpr double defaultSampleRate = 48000.0;
-constexpr double progressAfterSeconds = 1.0; // shorter renders finish before a bar means anything
-
-struct Failure
-{
-    juce::String message;
-};
-
-void say(const juce::String& text)
-{
-    std::cout << text << std::endl;
-}
-
-void warn(const juce::String& text)
-{
-    std::cerr << "nimbet-render: " << text << std::endl;
-}
-
-juce::String programList(juce::AudioPluginInstance& plugin)
-{
-    juce::StringArray names;
-
-    for (int i = 0; i < plugin.getNumPrograms(); ++i)
-        names.add(juce::String(i) + " \"" + plugin.getProgramName(i) + "\"");
-
-    return names.joinIntoString(", ");
-}
-
-void applyProgram(juce::AudioPluginInstance& plugin, const juce::String& wanted)
-{
-    const int index = host::findProgram(plugin, wanted);
-
-    if (index < 0)
-        throw Failure{"unknown program \"" + wanted + "\"; the programs are " + programList(plugin)};
-
-    plugin.setCurrentProgram(index);
-    say("program " + juce::String(index) + " \"" + plugin.getProgramName(index) + "\"");
-}
-
-void applySetting(juce::AudioPluginInstance& plugin, const juce::String& name, const juce::String& value)
-{
-    auto* parameter = host::findParameter(plugin, name);
-
-    if (parameter == nullptr)
-        throw Failure{"unknown parameter \"" + name + "\" (--info lists them)"};
-
-    const auto parsed = host::parseParameterValue(*parameter, value);
-
-    if (parsed.error.isNotEmpty())
-        throw Failure{parsed.error};
-
-    if (parsed.warning.isNotEmpty())
-        warn(parsed.warning);
-
-    // On the message thread a hosted JUCE plug-in takes the value at once.
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost(parsed.normalised);
-    parameter->endChangeGesture();
-    say(parameter->getName(1024) + " = " + parameter->getCurrentValueAsText());
-}
-
-juce::AudioBuffer<float> stereoOrMono(juce::AudioBuffer<float> audio)
-{
-    if (audio.getNumChannels() <= 2)
-        return audio;
-
-    warn("the input has " + juce::String(audio.getNumChannels()) + " channels; rendering the first two");
-    juce::AudioBuffer<float> firstTwo(2, audio.getNumSamples());
-    firstTwo.copyFrom(0, 0, audio, 0, 0, audio.getNumSamples());
-    firstTwo.copyFrom(1, 0, audio, 1, 0, audio.getNumSamples());
-    return firstTwo;
-}
-
-juce::String describeLevel(const juce::AudioBuffer<float>& audio)
-{
-    const float peak = audio.getMagnitude(0, audio.getNumSamples());
-    return peak > 0.0f ? "peak " + juce::String(juce::Decibels::gainToDecibels(peak), 1) + " dBFS" : "silent";
-}
+constexpr int exitInterrupted = 130; // as a shell reports a command stopped by Ctrl+C
+constexpr double setupSampleRate = 48000.0;
 
 int run(const Options& options)
 {
-    const bool useDemo = !options.input.has_value();
-    double sampleRate = options.sampleRate.value_or(defaultSampleRate);
-    juce::AudioBuffer<float> input;
-
-    if (!options.info)
+    ProgressBoard board(stderrIsTerminal());
+    const auto fail = [&board](const juce::String& message)
     {
-        if (useDemo)
-            input = makeDemoPhrase(sampleRate);
-        else
-        {
-            auto loaded = readAudioFile(*options.input, options.sampleRate);
+        board.warn(message);
+        return exitFailure;
+    };
 
-            if (loaded.error.isNotEmpty())
-                throw Failure{loaded.error};
+    auto configured =
+        host::loadPlugin(options.plugin, options.sampleRate.value_or(setupSampleRate), options.blockSize);
 
-            sampleRate = loaded.sampleRate;
-            input = stereoOrMono(std::move(loaded.audio));
-        }
-    }
-
-    auto loaded = host::loadPlugin(options.plugin, sampleRate, options.blockSize);
-
-    if (loaded.instance == nullptr)
-        throw Failure{"cannot load the plug-in: " + loaded.error};
-
-    auto& plugin = *loaded.instance;
+    if (configured.instance == nullptr)
+        return fail("cannot load the plug-in: " + configured.error);
 
     if (options.info)
     {
-        std::cout << describePlugin(plugin, loaded.description);
+        std::cout << describePlugin(configured);
         return 0;
     }
 
-    if (options.program.isNotEmpty())
-        applyProgram(plugin, options.program);
+    const auto plan = planJobs(options.inputs, options.output, options.outputIsFolder,
+                               juce::File::getCurrentWorkingDirectory());
 
-    for (const auto& [name, value] : options.settings)
-        applySetting(plugin, name, value);
+    if (plan.error.isNotEmpty())
+        return fail(plan.error);
 
-    host::RenderSettings settings;
-    settings.sampleRate = sampleRate;
-    settings.blockSize = options.blockSize;
-    settings.tailSamples = static_cast<int>(std::lround(options.tailSeconds * sampleRate));
-    settings.tempoBpm = options.tempoBpm;
+    // A folder named with a trailing slash is made when it is not there yet.
+    if (options.output && options.outputIsFolder && !options.output->createDirectory())
+        return fail("cannot create the folder " + options.output->getFullPathName());
 
-    const double totalSeconds = input.getNumSamples() / sampleRate + options.tailSeconds;
-    ProgressBar progress(totalSeconds > progressAfterSeconds && stderrIsTerminal());
-    settings.onProgress = [&progress](double fraction) { progress.update(fraction); };
+    // Any mistake in the sound shows here, once, before a file is touched; what it set is said once.
+    if (const auto error = applySound(configured, options, &board); error.isNotEmpty())
+        return fail(error);
 
-    auto rendered = host::renderThrough(plugin, input, settings);
-    progress.finish();
+    const RenderRecipe recipe{options, configured.instance->getTailLengthSeconds()};
+    configured = {};
 
-    if (rendered.error.isNotEmpty())
-        throw Failure{rendered.error};
+    stopOnInterruption();
+    const auto outcome = renderAll(plan.jobs, recipe, board);
+    const auto total = static_cast<int>(plan.jobs.size());
 
-    if (const auto error = writeWav(options.output, rendered.output, sampleRate); error.isNotEmpty())
-        throw Failure{error};
+    if (total > 1)
+        board.say("rendered " + juce::String(outcome.rendered) + " of " + juce::String(total) + " files" +
+                  (outcome.failed > 0 ? "; " + juce::String(outcome.failed) + " failed" : juce::String()) +
+                  (outcome.interrupted ? "; interrupted" : juce::String()));
 
-    const auto source = useDemo ? juce::String("the demo phrase") : options.input->getFileName();
-    say("rendered " + source + " (" + juce::String(input.getNumSamples() / sampleRate, 2) + " s + " +
-        juce::String(options.tailSeconds, 2) + " s tail) at " + juce::String(sampleRate, 0) + " Hz, " +
-        describeLevel(rendered.output));
-    say("wrote " + options.output.getFullPathName());
-    return 0;
+    if (outcome.interrupted)
+        return exitInterrupted;
+
+    return outcome.rendered == total ? 0 : exitFailure;
 }
 
 } // namespace
@@ -191,8 +98,7 @@ int main(int argc, char* argv[])
 
     if (parsed.error.isNotEmpty())
     {
-        warn(parsed.error);
-        std::cerr << "Try nimbet-render --help." << std::endl;
+        std::cerr << "nimbet-render: " << parsed.error << "\nTry nimbet-render --help." << std::endl;
         return exitUsage;
     }
 
@@ -206,13 +112,9 @@ int main(int argc, char* argv[])
     {
         return run(parsed.options);
     }
-    catch (const Failure& failure)
-    {
-        warn(failure.message);
-    }
     catch (const std::exception& e)
     {
-        warn(juce::String("unexpected failure: ") + e.what());
+        std::cerr << "nimbet-render: unexpected failure: " << e.what() << std::endl;
     }
 
     return exitFailure;

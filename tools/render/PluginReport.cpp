@@ -1,6 +1,7 @@
 #include "tools/render/PluginReport.h"
 
 #include "tools/host/BusArrangements.h"
+#include "tools/host/ProgramLookup.h"
 
 namespace nimbet::render
 {
@@ -57,12 +58,13 @@ juce::String busesSection(juce::AudioPluginInstance& plugin)
     return text;
 }
 
-juce::String programsSection(juce::AudioPluginInstance& plugin)
+juce::String programsSection(const host::LoadedPlugin& loaded)
 {
-    juce::String text = "\nPrograms (" + juce::String(plugin.getNumPrograms()) + ")\n";
+    const auto programs = host::listPrograms(loaded);
+    juce::String text = "\nPrograms (" + juce::String(static_cast<int>(programs.size())) + ")\n";
 
-    for (int i = 0; i < plugin.getNumPrograms(); ++i)
-        text << "  " << juce::String(i).paddedLeft(' ', 3) << "  " << plugin.getProgramName(i) << "\n";
+    for (const auto& program : programs)
+        text << "  " << juce::String(program.number).paddedLeft(' ', 3) << "  " << program.name << "\n";
 
     return text;
 }
@@ -88,9 +90,10 @@ juce::String parametersSection(juce::AudioPluginInstance& plugin)
 
 } // namespace
 
-juce::String describePlugin(juce::AudioPluginInstance& plugin, const juce::PluginDescription& description)
+juce::String describePlugin(const host::LoadedPlugin& loaded)
 {
-    return identitySection(plugin, description) + busesSection(plugin) + programsSection(plugin) +
+    auto& plugin = *loaded.instance;
+    return identitySection(plugin, loaded.description) + busesSection(plugin) + programsSection(loaded) +
            parametersSection(plugin);
 }
 

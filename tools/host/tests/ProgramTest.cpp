@@ -27,18 +27,26 @@ TEST_F(Programs, HostSelectsAProgram)
     EXPECT_EQ(parameterNamed("Program").getCurrentValueAsText(), "Lone Nimbet");
 }
 
-TEST_F(Programs, FoundByNameInAnyCaseOrByIndex)
+TEST_F(Programs, FoundByNameInAnyCaseOrByNumber)
 {
-    EXPECT_EQ(findProgram(plugin(), "Lone Nimbet"), 8);
-    EXPECT_EQ(findProgram(plugin(), "abyssal swarm"), 9);
-    EXPECT_EQ(findProgram(plugin(), "init"), 0);
-    EXPECT_EQ(findProgram(plugin(), "0"), 0);
-    EXPECT_EQ(findProgram(plugin(), "9"), 9);
-    EXPECT_EQ(findProgram(plugin(), "10"), -1);
-    EXPECT_EQ(findProgram(plugin(), "-1"), -1);
-    EXPECT_EQ(findProgram(plugin(), "99999999999"), -1);
-    EXPECT_EQ(findProgram(plugin(), "Lone"), -1);
-    EXPECT_EQ(findProgram(plugin(), ""), -1);
+    const auto programs = listPrograms(loaded);
+    const struct
+    {
+        const char* wanted;
+        int number; // -1: none
+    } cases[] = {{"Lone Nimbet", 8}, {"abyssal swarm", 9}, {"init", 0},         {"0", 0},     {"9", 9},
+                 {"10", -1},         {"-1", -1},           {"99999999999", -1}, {"Lone", -1}, {"", -1}};
+
+    for (const auto& c : cases)
+    {
+        const auto found = findProgram(programs, c.wanted);
+        EXPECT_EQ(found ? found->number : -1, c.number) << c.wanted;
+
+        if (found)
+        {
+            EXPECT_EQ(plugin().getProgramName(found->hostIndex), found->name) << c.wanted;
+        }
+    }
 }
 
 } // namespace nimbet::host::test

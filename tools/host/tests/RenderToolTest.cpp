@@ -54,6 +54,7 @@ struct WavFacts
     int channels = 0;
     double sampleRate = 0.0;
     juce::int64 length = -1;
+    bool isFloat = false;
     juce::AudioBuffer<float> audio;
 };
 
@@ -70,12 +71,13 @@ WavFacts readWav(const juce::File& file)
     facts.channels = static_cast<int>(reader->numChannels);
     facts.sampleRate = reader->sampleRate;
     facts.length = reader->lengthInSamples;
+    facts.isFloat = reader->usesFloatingPointData;
     facts.audio.setSize(facts.channels, static_cast<int>(facts.length));
     reader->read(&facts.audio, 0, static_cast<int>(facts.length), 0, true, true);
     return facts;
 }
 
-void writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+void writeTestWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
 {
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer(
@@ -102,10 +104,27 @@ protected:
             tone.setSample(0, i,
                            0.25f * std::sin(juce::MathConstants<float>::twoPi * 440.0f *
                                             static_cast<float>(i) / 44100.0f));
-        writeWav(shortInput(), tone, 44100.0);
+        writeTestWav(shortInput(), tone, 44100.0);
     }
 
     void TearDown() override { folder.deleteRecursively(); }
+
+    // A stereo sine of this level and pitch.
+    juce::File writeTone(const juce::String& name, float level, float frequency, double seconds) const
+    {
+        const int length = static_cast<int>(seconds * 48000.0);
+        juce::AudioBuffer<float> tone(2, length);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < length; ++i)
+                tone.setSample(channel, i,
+                               level * std::sin(juce::MathConstants<float>::twoPi * frequency *
+                                                static_cast<float>(i) / 48000.0f));
+
+        const auto file = folder.getChildFile(name);
+        writeTestWav(file, tone, 48000.0);
+        return file;
+    }
 
     juce::File shortInput() const { return folder.getChildFile("tone.wav"); }
     juce::File output() const { return folder.getChildFile("out.wav"); }
@@ -271,7 +290,8 @@ TEST_F(RenderTool, FailuresExitNonZeroWithAMessageAndWriteNothing)
         {"block size not a number", {"--block", "big"}, 2, "--block takes a number"},
         {"set without value", {"--set", "Mix"}, 2, "NAME=VALUE"},
         {"option without value", {"--output"}, 2, "--output needs a value"},
-        {"two inputs", {tone, tone}, 2, "more than one input"},
+        {"several inputs without a folder", {tone, tone}, 2, "several inputs need --output FOLDER"},
+        {"program and preset", {tone, "-p", "1", "--preset", "x.vxpreset"}, 2, "give one of them"},
     };
 
     for (const auto& c : cases)
@@ -284,6 +304,197 @@ TEST_F(RenderTool, FailuresExitNonZeroWithAMessageAndWriteNothing)
         EXPECT_FALSE(folder.getChildFile("nimbet-demo.wav").exists());
         EXPECT_FALSE(output().exists());
     }
+}
+
+TEST_F(RenderTool, RefusesAnOutputThatIsItsInputHoweverItIsNamed)
+{
+    const auto input = shortInput();
+    const auto original = input.loadFileAsString();
+    ASSERT_TRUE(input.createSymbolicLink(folder.getChildFile("link.wav"), true));
+    ASSERT_TRUE(folder.getChildFile("sub").createDirectory());
+
+    const juce::StringArray spellings{input.getFullPathName(),
+                                      "tone.wav",
+                                      "./tone.wav",
+                                      "sub/../tone.wav",
+                                      "../" + folder.getFileName() + "/tone.wav",
+                                      "link.wav"};
+
+    for (const auto& spelling : spellings)
+    {
+        SCOPED_TRACE(spelling);
+        const auto run = runTool({"tone.wav", "-o", spelling, "--tail", "0"}, folder);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(run.output.contains("is the input")) << run.output;
+        EXPECT_EQ(input.loadFileAsString(), original);
+    }
+
+    // The input named through a link, the output as the file itself.
+    const auto run = runTool({"link.wav", "-o", "tone.wav", "--tail", "0"}, folder);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(input.loadFileAsString(), original);
+}
+
+TEST_F(RenderTool, AnOutputThatIsALinkReplacesTheFileItPointsTo)
+{
+    const auto target = folder.getChildFile("kept.wav");
+    ASSERT_TRUE(target.replaceWithText("old render"));
+    ASSERT_TRUE(target.createSymbolicLink(folder.getChildFile("latest.wav"), true));
+
+    const auto run = runTool({"tone.wav", "-o", "latest.wav", "--tail", "0"}, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(folder.getChildFile("latest.wav").isSymbolicLink());
+    EXPECT_EQ(readWav(target).length, shortLength);
+}
+
+TEST_F(RenderTool, AnInterruptedRenderLeavesTheOldFileAndNoTemporaryFile)
+{
+    const auto output = folder.getChildFile("take.wav");
+    ASSERT_TRUE(output.replaceWithText("the take from yesterday"));
+
+    // Ctrl+C a second into a render of five minutes of the heaviest program.
+    const auto command = "bash -c '" + juce::String(NIMBET_RENDER_TOOL) +
+                         " tone.wav -o take.wav -p \"Abyssal Swarm\" --tail 300 & pid=$!; sleep 1; "
+                         "kill -INT $pid; wait $pid; echo exit=$?'";
+    FILE* pipe = popen(("cd '" + folder.getFullPathName() + "' && " + command + " 2>&1").toRawUTF8(), "r");
+    ASSERT_NE(pipe, nullptr);
+    juce::String printed;
+    char chunk[4096];
+    while (const size_t got = std::fread(chunk, 1, sizeof(chunk), pipe))
+        printed += juce::String::fromUTF8(chunk, static_cast<int>(got));
+    pclose(pipe);
+
+    EXPECT_TRUE(printed.contains("exit=130")) << printed;
+    EXPECT_TRUE(printed.contains("interrupted")) << printed;
+    EXPECT_EQ(output.loadFileAsString(), "the take from yesterday");
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false, "*").size(), 2) << "tone and take only";
+}
+
+TEST_F(RenderTool, ClippingIsReportedAndFloatOutputKeepsThePeaks)
+{
+    writeTone("loud.wav", 0.9f, 220.0f, 0.5);
+    const juce::StringArray loud{"loud.wav", "--tail", "0", "--set", "Mix=0", "--set", "Output=12"};
+
+    auto arguments = loud;
+    arguments.addArray({"-o", "clipped.wav"});
+    const auto clipped = runTool(arguments, folder);
+    ASSERT_EQ(clipped.exitCode, 0) << clipped.output;
+    EXPECT_TRUE(clipped.output.contains("clipped.wav peaks at +")) << clipped.output;
+    EXPECT_TRUE(clipped.output.contains("samples above full scale were clipped in the 24-bit file"))
+        << clipped.output;
+    EXPECT_LE(readWav(folder.getChildFile("clipped.wav")).audio.getMagnitude(0, 24000), 1.0f);
+
+    arguments = loud;
+    arguments.addArray({"-o", "float.wav", "--float"});
+    const auto kept = runTool(arguments, folder);
+    ASSERT_EQ(kept.exitCode, 0) << kept.output;
+    EXPECT_FALSE(kept.output.contains("clipped")) << kept.output;
+
+    const auto wav = readWav(folder.getChildFile("float.wav"));
+    EXPECT_TRUE(wav.isFloat);
+    EXPECT_GT(wav.audio.getMagnitude(0, static_cast<int>(wav.length)), 3.0f) << "0.9 raised by 12 dB";
+
+    const auto quiet = runTool({"tone.wav", "-o", "quiet.wav", "--tail", "0"}, folder);
+    EXPECT_FALSE(quiet.output.contains("clipped")) << quiet.output;
+}
+
+TEST_F(RenderTool, SeveralInputsRenderIntoTheFolderAsEachWouldAlone)
+{
+    writeTone("a.wav", 0.3f, 220.0f, 0.4);
+    writeTone("b.wav", 0.3f, 440.0f, 0.3);
+    writeTone("c.wav", 0.3f, 660.0f, 0.2);
+    folder.getChildFile("broken.wav").replaceWithText("not audio");
+    const juce::StringArray sound{"-p", "Under Moss", "--tail", "0.5"};
+
+    auto arguments = sound;
+    arguments.addArray({"-o", "out/", "a.wav", "broken.wav", "b.wav", "c.wav"});
+    const auto batch = runTool(arguments, folder);
+    EXPECT_EQ(batch.exitCode, 1) << "one input failed\n" << batch.output;
+    EXPECT_TRUE(batch.output.contains("nimbet-render: broken.wav: cannot read")) << batch.output;
+    EXPECT_TRUE(batch.output.contains("rendered 3 of 4 files; 1 failed")) << batch.output;
+    EXPECT_FALSE(folder.getChildFile("out/broken.wav").exists());
+
+    for (const auto* name : {"a.wav", "b.wav", "c.wav"})
+    {
+        SCOPED_TRACE(name);
+        arguments = sound;
+        arguments.addArray({"-o", "alone.wav", name});
+        ASSERT_EQ(runTool(arguments, folder).exitCode, 0);
+
+        const auto alone = readWav(folder.getChildFile("alone.wav"));
+        const auto inBatch = readWav(folder.getChildFile("out").getChildFile(name));
+        ASSERT_EQ(inBatch.length, alone.length);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < static_cast<int>(alone.length); ++i)
+                ASSERT_EQ(inBatch.audio.getSample(channel, i), alone.audio.getSample(channel, i)) << i;
+    }
+}
+
+TEST_F(RenderTool, TheTailRunsUntilTheOutputGoesQuietUnlessItsLengthIsGiven)
+{
+    // Only the dry signal: the output is silent the moment the input ends.
+    const auto dry = runTool({"tone.wav", "-o", "dry.wav", "--set", "Mix=0"}, folder);
+    ASSERT_EQ(dry.exitCode, 0) << dry.output;
+    EXPECT_EQ(readWav(folder.getChildFile("dry.wav")).length, shortLength);
+
+    // A long void rings on for seconds, but less than the plug-in's 20 s tail.
+    const auto swarm = runTool({"tone.wav", "-o", "swarm.wav", "-p", "Abyssal Swarm"}, folder);
+    ASSERT_EQ(swarm.exitCode, 0) << swarm.output;
+    const auto wav = readWav(folder.getChildFile("swarm.wav"));
+    const auto tailSeconds = static_cast<double>(wav.length - shortLength) / wav.sampleRate;
+    EXPECT_GT(tailSeconds, 2.0);
+    EXPECT_LE(tailSeconds, 20.0);
+
+    const int last = static_cast<int>(wav.length) - 1;
+    EXPECT_GT(std::max(std::abs(wav.audio.getSample(0, last)), std::abs(wav.audio.getSample(1, last))),
+              juce::Decibels::decibelsToGain(-96.0f))
+        << "the file ends where the output went quiet, not a second later";
+
+    const auto exact =
+        runTool({"tone.wav", "-o", "exact.wav", "-p", "Abyssal Swarm", "--tail", "1.5"}, folder);
+    ASSERT_EQ(exact.exitCode, 0) << exact.output;
+    EXPECT_EQ(readWav(folder.getChildFile("exact.wav")).length, shortLength + 66150);
+}
+
+TEST_F(RenderTool, APresetFileSoundsAsItsValuesAndADamagedOneIsRefused)
+{
+    // A preset as the editor saves it: the snapshot form of the state.
+    const auto preset = folder.getChildFile("Dry Only.vxpreset");
+    ASSERT_TRUE(
+        preset.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PARAMS>\n"
+                               "  <PARAM id=\"mix\" value=\"0.0\"/>\n  <PARAM id=\"size\" value=\"250.0\"/>\n"
+                               "  <EXTRA/>\n  <VARY/>\n</PARAMS>\n"));
+
+    const auto fromPreset =
+        runTool({"tone.wav", "-o", "preset.wav", "--tail", "0.2", "--preset", preset.getFileName()}, folder);
+    ASSERT_EQ(fromPreset.exitCode, 0) << fromPreset.output;
+    EXPECT_TRUE(fromPreset.output.contains("preset \"Dry Only\"")) << fromPreset.output;
+
+    const auto fromSettings = runTool(
+        {"tone.wav", "-o", "set.wav", "--tail", "0.2", "--set", "Mix=0", "--set", "Size=250"}, folder);
+    ASSERT_EQ(fromSettings.exitCode, 0) << fromSettings.output;
+
+    const auto a = readWav(folder.getChildFile("preset.wav"));
+    const auto b = readWav(folder.getChildFile("set.wav"));
+    ASSERT_EQ(a.length, b.length);
+    for (int i = 0; i < static_cast<int>(a.length); ++i)
+        ASSERT_EQ(a.audio.getSample(0, i), b.audio.getSample(0, i)) << i;
+
+    const auto damaged = folder.getChildFile("Damaged.vxpreset");
+    ASSERT_TRUE(damaged.replaceWithText("<?xml version=\"1.0\"?>\n<PARAMS>\n  <PARAM id=\"mix\" val"));
+
+    for (const auto* name : {"Damaged.vxpreset", "Missing.vxpreset"})
+    {
+        SCOPED_TRACE(name);
+        const auto run = runTool({"tone.wav", "-o", "never.wav", "--preset", name}, folder);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(run.output.startsWith("nimbet-render: ")) << run.output;
+        EXPECT_FALSE(folder.getChildFile("never.wav").exists());
+    }
+
+    EXPECT_TRUE(runTool({"tone.wav", "-o", "never.wav", "--preset", "Damaged.vxpreset"}, folder)
+                    .output.contains("it is damaged or not a preset file"));
 }
 
 } // namespace nimbet::host::test
