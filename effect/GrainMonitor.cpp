@@ -31,7 +31,7 @@ void GrainMonitor::advanceFrame(double)
         return;
     signature = now;
     ++repaintCount;
-    repaint();
+    repaint(monitor::liveArea(static_cast<float>(getWidth()), static_cast<float>(getHeight())));
 }
 
 void GrainMonitor::paint(juce::Graphics& g)

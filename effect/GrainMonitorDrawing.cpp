@@ -40,6 +40,18 @@ PlotArea plotArea(float width, float height)
     return a;
 }
 
+juce::Rectangle<int> liveArea(float width, float height)
+{
+    const auto a = plotArea(width, height);
+    // The largest light (b = 1) reaches 5 units from a head on the plot's edge.
+    const float reach = 6.0f * a.unit;
+    return juce::Rectangle<float>(a.left, a.top, a.width, a.height)
+        .expanded(reach)
+        .getSmallestIntegerContainer()
+        .getIntersection(
+            juce::Rectangle<int>(juce::roundToInt(std::ceil(width)), juce::roundToInt(std::ceil(height))));
+}
+
 float xForAge(const PlotArea& area, float ageSeconds)
 {
     return area.right() - area.width * juce::jlimit(0.0f, 1.0f, ageSeconds / spanSeconds);

@@ -96,6 +96,35 @@ TEST_F(MonitorFixture, PlotAreaLeavesTheGutterAndMargins)
     EXPECT_FLOAT_EQ(tiny.width, 0.0f);
 }
 
+// Frames repaint only the live area, so everything the live layers draw must land inside it: grains
+// at the corners of the plot with the largest light, the buffer bars and the now marker.
+TEST_F(MonitorFixture, LiveLayersStayInsideTheRepaintedArea)
+{
+    for (const float s : {0.6f, 1.0f, 2.5f})
+    {
+        const float w = static_cast<float>(width) * s, h = static_cast<float>(height) * s;
+        const auto live = monitor::liveArea(w, h);
+        const auto area = monitor::plotArea(w, h);
+
+        juce::Image image(juce::Image::ARGB, juce::roundToInt(w), juce::roundToInt(h), true);
+        {
+            juce::Graphics g(image);
+            completeBins(256);
+            std::vector<float> columns;
+            monitor::drawColumns(g, area, *feed, columns);
+            monitor::drawNowMarker(g, area, true);
+            for (const float age : {0.0f, 7.5f})
+                for (const float pan : {-1.0f, 1.0f})
+                    monitor::drawGrain(g, area, grain(age, age + 0.3f, 0.5f, pan, 1.0f));
+        }
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (!live.contains(x, y))
+                    ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0) << x << ", " << y << " at " << s;
+    }
+}
+
 TEST_F(MonitorFixture, SignatureFollowsEverythingThatIsDrawnAndNothingElse)
 {
     feed->storeRecord(3, grain(1.0f, 1.2f, 0.3f));

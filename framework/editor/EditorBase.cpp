@@ -42,6 +42,8 @@ EditorBase::EditorBase(BaseProcessor& p)
     , randomBar(p)
 {
     setLookAndFeel(&lookAndFeel);
+    // Every pixel is painted (from the static layers), so nothing behind needs to be.
+    setOpaque(true);
 
     addAndMakeVisible(presetBar);
     addAndMakeVisible(randomBar);
@@ -54,6 +56,8 @@ EditorBase::EditorBase(BaseProcessor& p)
     helpBar.idleText = baseProcessor.getDescription();
     helpBar.repaint();
     addAndMakeVisible(helpBar);
+    // Over the help bar's corner; shown once the editor is resizable.
+    addChildComponent(resizeGrip);
 
     // Tab walks the controls inside the plug-in window rather than leaving it.
     setFocusContainerType(juce::Component::FocusContainerType::keyboardFocusContainer);
@@ -77,7 +81,39 @@ juce::Rectangle<int> EditorBase::getContentArea() const
 
 void EditorBase::paintContent(juce::Graphics&, juce::Rectangle<int>) {}
 
+void EditorBase::invalidateStaticLayers()
+{
+    staticLayers = {};
+    repaint();
+}
+
 void EditorBase::paint(juce::Graphics& g)
+{
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    if (w < 1.0f || h < 1.0f)
+        return;
+
+    const float pixelScale = juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f);
+    const int iw = juce::roundToInt(w * pixelScale);
+    const int ih = juce::roundToInt(h * pixelScale);
+
+    if (staticLayers.getWidth() != iw || staticLayers.getHeight() != ih)
+    {
+        staticLayers = juce::Image(juce::Image::RGB, iw, ih, false);
+        juce::Graphics layers(staticLayers);
+        layers.addTransform(
+            juce::AffineTransform::scale(static_cast<float>(iw) / w, static_cast<float>(ih) / h));
+        paintStaticLayers(layers);
+    }
+
+    if (iw == getWidth() && ih == getHeight())
+        g.drawImageAt(staticLayers, 0, 0);
+    else
+        g.drawImage(staticLayers, {0.0f, 0.0f, w, h}, juce::RectanglePlacement::stretchToFit);
+}
+
+void EditorBase::paintStaticLayers(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
@@ -127,6 +163,10 @@ void EditorBase::resized()
         sizeSettleTimer.startTimer(sizeSettleMs);
 
     getProperties().set(vx::keys::vxDarkTop, darkTopHeight(s));
+    staticLayers = {};
+
+    resizeGrip.setVisible(isResizable());
+    resizeGrip.placeIn(getLocalBounds(), s);
 
     if (layoutMode)
         layOutLayoutHeader(s);
@@ -207,6 +247,37 @@ void EditorBase::initialiseLayout(const vx::layout::Result& layout)
             baseProcessor.setEditorScale(getScale());
     };
     rememberSize = true;
+}
+
+bool EditorBase::isUndoKey(const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    return mods.isCommandDown() && !mods.isShiftDown() && !mods.isAltDown() &&
+           juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(key.getKeyCode())) == 'z';
+}
+
+bool EditorBase::isRedoKey(const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto letter =
+        juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(key.getKeyCode()));
+    return mods.isCommandDown() && !mods.isAltDown() &&
+           ((letter == 'z' && mods.isShiftDown()) || (letter == 'y' && !mods.isShiftDown()));
+}
+
+bool EditorBase::keyPressed(const juce::KeyPress& key)
+{
+    if (isUndoKey(key))
+    {
+        baseProcessor.undo();
+        return true;
+    }
+    if (isRedoKey(key))
+    {
+        baseProcessor.redo();
+        return true;
+    }
+    return false;
 }
 
 bool EditorBase::isInterestedInFileDrag(const juce::StringArray& files)

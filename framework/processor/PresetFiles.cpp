@@ -53,7 +53,9 @@ bool BaseProcessor::loadUserPreset(const juce::File& file)
         {
             applySnapshot(tree);
             setCurrentPresetName(UserPresets::presetNameOf(file));
+            setCurrentPresetFile(file);
         });
+    rememberLoadedSound();
 
     return true;
 }
@@ -79,6 +81,8 @@ bool BaseProcessor::saveUserPreset(const juce::String& name, const juce::String&
         return false;
 
     setCurrentPresetName(trimmedName);
+    setCurrentPresetFile(file);
+    rememberLoadedSound();
     sendChangeMessage();
     return true;
 }
