@@ -34,6 +34,24 @@ void GrainMonitor::advanceFrame(double)
     repaint(monitor::liveArea(static_cast<float>(getWidth()), static_cast<float>(getHeight())));
 }
 
+void GrainMonitor::parentHierarchyChanged()
+{
+    setOpaque(backdropBehind() != nullptr);
+    background = {};
+}
+
+const vx::StaticBackdrop* GrainMonitor::backdropBehind() const
+{
+    return findParentComponentOfClass<vx::StaticBackdrop>();
+}
+
+bool GrainMonitor::backgroundIsCurrent(int width, int height) const
+{
+    const auto* backdrop = backdropBehind();
+    return background.isValid() && background.getWidth() == width && background.getHeight() == height &&
+           builtOnBackdrop == (backdrop != nullptr ? backdrop->backdropVersion() : -1);
+}
+
 void GrainMonitor::paint(juce::Graphics& g)
 {
     const auto w = static_cast<float>(getWidth());
@@ -41,23 +59,48 @@ void GrainMonitor::paint(juce::Graphics& g)
     if (w <= 0.0f || h <= 0.0f)
         return;
 
-    // Rebuilt only when the physical pixel size changes (resize or a move to another display).
+    // Rebuilt only when the physical pixel size changes (resize or a move to another display), or
+    // the backdrop behind it does.
     const float pixelScale = juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f);
     const int iw = juce::jmax(1, juce::roundToInt(w * pixelScale));
     const int ih = juce::jmax(1, juce::roundToInt(h * pixelScale));
-    if (background.isNull() || background.getWidth() != iw || background.getHeight() != ih)
+    const auto toImage = juce::AffineTransform::scale(static_cast<float>(iw) / w, static_cast<float>(ih) / h);
+    const auto area = monitor::plotArea(w, h);
+
+    if (!backgroundIsCurrent(iw, ih))
     {
+        auto* backdrop = findParentComponentOfClass<vx::StaticBackdrop>();
         background = juce::Image(juce::Image::ARGB, iw, ih, true);
         juce::Graphics ig(background);
-        ig.addTransform(juce::AffineTransform::scale(static_cast<float>(iw) / w, static_cast<float>(ih) / h));
+        ig.addTransform(toImage);
+        if (backdrop != nullptr)
+            backdrop->paintBackdropBehind(ig, *this);
         monitor::drawBackground(ig, w, h, pixelScale);
+        builtOnBackdrop = backdrop != nullptr ? backdrop->backdropVersion() : -1;
+        withBars = {};
         ++buildCount;
     }
-    g.setOpacity(1.0f);
-    g.drawImage(background, juce::Rectangle<float>(0.0f, 0.0f, w, h), juce::RectanglePlacement::stretchToFit);
 
-    const auto area = monitor::plotArea(w, h);
-    monitor::drawColumns(g, area, feed, columns);
+    const auto bins = feed.completedBins();
+    if (withBars.isNull() || bins != barsForBins)
+    {
+        // Over a backdrop every pixel is opaque, and a frame's blit is then a plain copy.
+        const bool opaque = builtOnBackdrop >= 0;
+        if (withBars.isNull())
+            withBars = juce::Image(opaque ? juce::Image::RGB : juce::Image::ARGB, iw, ih, true);
+        else if (!opaque)
+            withBars.clear(withBars.getBounds());
+        juce::Graphics bg(withBars);
+        bg.drawImageAt(background, 0, 0);
+        bg.addTransform(toImage);
+        monitor::drawColumns(bg, area, feed, columns);
+        barsForBins = bins;
+        ++barBuildCount;
+    }
+
+    g.setOpacity(1.0f);
+    g.drawImage(withBars, juce::Rectangle<float>(0.0f, 0.0f, w, h), juce::RectanglePlacement::stretchToFit);
+
     monitor::drawNowMarker(g, area, feed.isFrozen());
     monitor::drawGrains(g, area, feed);
 }

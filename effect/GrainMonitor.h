@@ -4,6 +4,7 @@
 
 #include "effect/GrainMonitorFeed.h"
 #include "toolkit/AnimatedComponent.h"
+#include "toolkit/StaticBackdrop.h"
 
 #include <memory>
 #include <vector>
@@ -24,15 +25,28 @@ public:
     void paint(juce::Graphics& g) override;
     // A picture to screen readers, never a stop for the keyboard: there is nothing to operate.
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // Over an editor that lends its static backdrop, the monitor paints that behind its rounded
+    // corners itself and turns opaque: its frames then repaint nothing behind it.
+    void parentHierarchyChanged() override;
 
     double lastSignature() const noexcept { return signature; }
     int repaintsRequested() const noexcept { return repaintCount; }
     int backgroundBuilds() const noexcept { return buildCount; }
     const juce::Image& backgroundImage() const noexcept { return background; }
+    int barLayerBuilds() const noexcept { return barBuildCount; }
 
 private:
+    const vx::StaticBackdrop* backdropBehind() const;
+    bool backgroundIsCurrent(int width, int height) const;
+
     const GrainMonitorFeed& feed;
     juce::Image background;
+    // The background with the buffer bars over it: the bars change only when a bin completes
+    // (about 37 times a second), frames come at the display's rate.
+    juce::Image withBars;
+    int64_t barsForBins = -1;
+    int builtOnBackdrop = -1; // the backdrop version the background holds; -1: none
+    int barBuildCount = 0;
     std::vector<float> columns;
     double signature = -1.0;
     int repaintCount = 0;

@@ -65,11 +65,12 @@ struct FakeHostMenu : juce::HostProvidedContextMenu
     }
     juce::PopupMenu getEquivalentPopupMenu() const override
     {
+        // As JUCE's VST3 client hands them over: no item ID, an action each that outlives this menu.
+        auto* count = &chosen;
         juce::PopupMenu menu;
-        // As JUCE's VST3 client hands them over: no item ID, an action each.
-        menu.addItem("Automate \"Size\"", [this] { ++chosen; });
+        menu.addItem("Automate \"Size\"", [count] { ++*count; });
         juce::PopupMenu learn;
-        learn.addItem("Learn MIDI CC", [this] { ++chosen; });
+        learn.addItem("Learn MIDI CC", [count] { ++*count; });
         menu.addSubMenu("MIDI", learn);
         return menu;
     }
@@ -331,7 +332,8 @@ TEST(ControlMenu, HostItemsComeUnderThePluginsOwnAndRunTheirActions)
         EXPECT_TRUE(lines[i].hasAction);
     }
 
-    for (juce::PopupMenu::MenuItemIterator it(knob->createMenu(), true); it.next();)
+    const auto menu = knob->createMenu();
+    for (juce::PopupMenu::MenuItemIterator it(menu, true); it.next();)
         if (it.getItem().action != nullptr)
             it.getItem().action();
     EXPECT_EQ(host.chosen, 2);

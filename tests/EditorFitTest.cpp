@@ -1,6 +1,6 @@
 // The effect's editor at the smallest, the design and the largest scale: every text fits the place
-// it is drawn in, tooltips keep off other controls, the corner grip resizes within the limits, and
-// the static layers are painted once per size.
+// it is drawn in (narrowed at most as far as its drawing allows before it would cut it), tooltips keep off
+// other controls, the corner grip resizes within the limits, and the static layers are painted once per size.
 
 #include "EditorTestSupport.h"
 
@@ -113,7 +113,9 @@ TEST(EditorFit, ButtonListAndLabelTextsFitTheirBounds)
                     const int inset = compact ? juce::jmax(1, juce::roundToInt(static_cast<float>(h) / 12.0f))
                                               : juce::jmin(h / 2, 8);
                     const auto font = look.getTextButtonFont(*button, h);
-                    EXPECT_LE(vx::textWidth(font, text),
+                    // The text may be narrowed to this before it would be cut.
+                    const float squeeze = compact ? 1.0f : 0.8f;
+                    EXPECT_LE(squeeze * vx::textWidth(font, text),
                               static_cast<float>(button->getWidth() - 2 * inset) + slack)
                         << text << " at " << scale;
                     EXPECT_LE(font.getHeight(), static_cast<float>(h - 2) + slack) << text << " at " << scale;
@@ -127,7 +129,8 @@ TEST(EditorFit, ButtonListAndLabelTextsFitTheirBounds)
                         // The label inside the list, right of its margin and left of the arrow.
                         const int w = list->getWidth(), h = list->getHeight();
                         const int arrow = w >= 2.4 * h ? juce::jmin(h + 2, 20) : 0;
-                        EXPECT_LE(vx::textWidth(font, text),
+                        EXPECT_LE(juce::Font::getDefaultMinimumHorizontalScaleFactor() *
+                                      vx::textWidth(font, text),
                                   static_cast<float>(w - 2 * juce::jmin(w / 10, 8) - arrow) + slack)
                             << text << " at " << scale;
                     }
@@ -185,8 +188,10 @@ TEST(EditorFit, ScaleChipTooltipsKeepOffTheOtherControls)
             for (const auto& [id, component] : e.editor->getIdMap())
             {
                 if (component != chips && component->isVisible())
+                {
                     EXPECT_FALSE(tip.intersects(component->getBounds()))
                         << chip.getTooltip() << " over " << id << " at " << scale;
+                }
             }
         }
     }
@@ -206,6 +211,7 @@ TEST(EditorFit, CornerGripResizesWithinTheLimitsAndTheAspect)
 {
     ScaledEditor e(1.0f);
     auto& editor = *e.editor;
+    editor.setVisible(true);
     const auto& grip = editor.getResizeGrip();
     ASSERT_TRUE(grip.isVisible());
     EXPECT_EQ(grip.getRight(), editor.getWidth());
@@ -276,4 +282,34 @@ TEST(EditorStaticLayers, PaintedOncePerSizeUntilInvalidated)
     // A picture at twice the pixels is painted at that resolution, not stretched.
     editor.createComponentSnapshot(editor.getLocalBounds(), true, 2.0f);
     EXPECT_EQ(editor.contentPaints, 4);
+}
+
+// In the editor the monitor is opaque: its frames repaint nothing behind it, so its corners must
+// show the editor's backdrop exactly as the editor paints it.
+TEST(EditorStaticLayers, GrainMonitorIsOpaqueAndPaintsTheBackdropBehindItself)
+{
+    ScaledEditor e(1.0f);
+    auto* monitor = e.editor->componentFor("positions");
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->isOpaque());
+
+    const auto whole = e.editor->createComponentSnapshot(e.editor->getLocalBounds());
+    juce::Image alone(juce::Image::ARGB, monitor->getWidth(), monitor->getHeight(), true);
+    {
+        juce::Graphics g(alone);
+        monitor->paint(g);
+    }
+
+    // The top-left corner lies outside the panel's rounded outline.
+    const auto at = monitor->getPosition();
+    for (const auto& corner : {juce::Point<int>{0, 0}, juce::Point<int>{1, 0}, juce::Point<int>{0, 1}})
+    {
+        EXPECT_EQ(alone.getPixelAt(corner.x, corner.y).getAlpha(), 255);
+        EXPECT_EQ(alone.getPixelAt(corner.x, corner.y).toDisplayString(false),
+                  whole.getPixelAt(at.x + corner.x, at.y + corner.y).toDisplayString(false));
+    }
+
+    const int version = e.editor->backdropVersion();
+    e.editor->setSize(e.editor->getWidth() + 86, e.editor->getHeight() + 59);
+    EXPECT_NE(e.editor->backdropVersion(), version);
 }

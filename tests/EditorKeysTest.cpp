@@ -65,6 +65,13 @@ TEST(EditorKeys, UndoAndRedoFromAFocusedKnobAndOtherKeysGoOn)
     std::unique_ptr<juce::AudioProcessorEditor> editor(p.processor.createEditor());
     editor->addToDesktop(0);
     editor->setVisible(true);
+    editor->toFront(true);
+    // The window manager hands the new window the focus in its own time.
+    for (int i = 0; i < 200 && !(editor->getPeer() != nullptr && editor->getPeer()->isFocused()); ++i)
+    {
+        editor_testing::deliverMessages();
+        juce::Thread::sleep(10);
+    }
 
     auto* knob = dynamic_cast<Knob*>(dynamic_cast<effect_layout::Editor&>(*editor).componentFor("size"));
     ASSERT_NE(knob, nullptr);

@@ -120,9 +120,34 @@ TEST_F(MonitorFixture, LiveLayersStayInsideTheRepaintedArea)
 
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
+            {
                 if (!live.contains(x, y))
                     ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0) << x << ", " << y << " at " << s;
+            }
     }
+}
+
+TEST_F(MonitorFixture, BarsAreDrawnAgainOnlyWhenABinArrives)
+{
+    GrainMonitor monitor(*feed);
+    monitor.setSize(width, height);
+    completeBins(10);
+
+    paint(monitor);
+    paint(monitor);
+    EXPECT_EQ(monitor.barLayerBuilds(), 1);
+
+    completeBins(1);
+    const auto withNewBin = paint(monitor);
+    EXPECT_EQ(monitor.barLayerBuilds(), 2);
+
+    // The cached layer draws what a fresh monitor draws.
+    GrainMonitor fresh(*feed);
+    fresh.setSize(width, height);
+    const auto reference = paint(fresh);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            ASSERT_EQ(withNewBin.getPixelAt(x, y), reference.getPixelAt(x, y)) << x << ", " << y;
 }
 
 TEST_F(MonitorFixture, SignatureFollowsEverythingThatIsDrawnAndNothingElse)

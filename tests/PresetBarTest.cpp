@@ -476,7 +476,8 @@ TEST(PresetSave, DialogStaysInsideTheEditorAtEveryScale)
 
     for (const float scale : {0.6f, 1.0f, 2.5f})
     {
-        editor->setSize(juce::roundToInt(scale * designWidth), juce::roundToInt(scale * designHeight));
+        editor->setSize(juce::roundToInt(scale * static_cast<float>(designWidth)),
+                        juce::roundToInt(scale * static_cast<float>(designHeight)));
         bar.showSaveDialog();
 
         juce::AlertWindow* dialog = nullptr;

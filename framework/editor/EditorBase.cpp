@@ -84,19 +84,16 @@ void EditorBase::paintContent(juce::Graphics&, juce::Rectangle<int>) {}
 void EditorBase::invalidateStaticLayers()
 {
     staticLayers = {};
+    ++staticLayersVersion;
     repaint();
 }
 
-void EditorBase::paint(juce::Graphics& g)
+const juce::Image& EditorBase::staticLayersAt(float pixelScale)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    if (w < 1.0f || h < 1.0f)
-        return;
-
-    const float pixelScale = juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f);
-    const int iw = juce::roundToInt(w * pixelScale);
-    const int ih = juce::roundToInt(h * pixelScale);
+    const int iw = juce::jmax(1, juce::roundToInt(w * pixelScale));
+    const int ih = juce::jmax(1, juce::roundToInt(h * pixelScale));
 
     if (staticLayers.getWidth() != iw || staticLayers.getHeight() != ih)
     {
@@ -106,11 +103,30 @@ void EditorBase::paint(juce::Graphics& g)
             juce::AffineTransform::scale(static_cast<float>(iw) / w, static_cast<float>(ih) / h));
         paintStaticLayers(layers);
     }
+    return staticLayers;
+}
 
-    if (iw == getWidth() && ih == getHeight())
-        g.drawImageAt(staticLayers, 0, 0);
+void EditorBase::paint(juce::Graphics& g)
+{
+    if (getWidth() < 1 || getHeight() < 1)
+        return;
+
+    const auto& layers = staticLayersAt(juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f));
+
+    if (layers.getWidth() == getWidth() && layers.getHeight() == getHeight())
+        g.drawImageAt(layers, 0, 0);
     else
-        g.drawImage(staticLayers, {0.0f, 0.0f, w, h}, juce::RectanglePlacement::stretchToFit);
+        g.drawImage(layers, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+void EditorBase::paintBackdropBehind(juce::Graphics& g, const juce::Component& child)
+{
+    if (getWidth() < 1 || getHeight() < 1)
+        return;
+
+    const auto& layers = staticLayersAt(juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f));
+    const auto origin = getLocalPoint(&child, juce::Point<int>()).toFloat();
+    g.drawImage(layers, getLocalBounds().toFloat() - origin, juce::RectanglePlacement::stretchToFit);
 }
 
 void EditorBase::paintStaticLayers(juce::Graphics& g)
@@ -164,6 +180,7 @@ void EditorBase::resized()
 
     getProperties().set(vx::keys::vxDarkTop, darkTopHeight(s));
     staticLayers = {};
+    ++staticLayersVersion;
 
     resizeGrip.setVisible(isResizable());
     resizeGrip.placeIn(getLocalBounds(), s);

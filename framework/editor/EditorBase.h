@@ -12,6 +12,7 @@
 #include "framework/processor/BaseProcessor.h"
 #include "toolkit/AmbientLookAndFeel.h"
 #include "toolkit/HelpBar.h"
+#include "toolkit/StaticBackdrop.h"
 #include "toolkit/layout/LayoutResult.h"
 #include "toolkit/layout/SectionDice.h"
 
@@ -22,7 +23,9 @@
 namespace ambient
 {
 
-class EditorBase : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
+class EditorBase : public juce::AudioProcessorEditor,
+                   public juce::FileDragAndDropTarget,
+                   public vx::StaticBackdrop
 {
 public:
     explicit EditorBase(BaseProcessor& processor);
@@ -65,6 +68,9 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     static bool isUndoKey(const juce::KeyPress& key);
     static bool isRedoKey(const juce::KeyPress& key);
+
+    void paintBackdropBehind(juce::Graphics& g, const juce::Component& child) override;
+    int backdropVersion() const override { return staticLayersVersion; }
 
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
     void fileDragMove(const juce::StringArray& files, int x, int y) override;
@@ -113,8 +119,11 @@ protected:
     // animated monitor and the knobs are not opaque, so every frame of theirs repaints the editor
     // behind them: a blit of this instead of the whole stack.
     juce::Image staticLayers;
+    int staticLayersVersion = 0;
 
 private:
+    // The static layers at this physical pixel scale, painted when missing or of another size.
+    const juce::Image& staticLayersAt(float pixelScale);
     void paintStaticLayers(juce::Graphics& g);
     void layOutClassicHeader(float scale);
     void layOutLayoutHeader(float scale);

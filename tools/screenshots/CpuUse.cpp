@@ -98,7 +98,8 @@ int measureEditorCpu(double seconds, double scale)
 
     auto processor = makePreparedProcessor();
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
-    editor->setSize(juce::roundToInt(editor->getWidth() * scale), juce::roundToInt(editor->getHeight() * scale));
+    editor->setSize(juce::roundToInt(editor->getWidth() * scale),
+                    juce::roundToInt(editor->getHeight() * scale));
 
     // A host shows the editor inside a window of its own.
     juce::DocumentWindow window("Tessival Nimbet", juce::Colours::black, juce::DocumentWindow::closeButton);

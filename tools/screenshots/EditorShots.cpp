@@ -1,6 +1,8 @@
 #include "tools/screenshots/EditorShots.h"
 
 #include "framework/editor/GenericEditor.h"
+#include "framework/editor/Knob.h"
+#include "layout_editor/LayoutEditor.h"
 #include "tools/screenshots/Session.h"
 #include "tools/shared/PngFile.h"
 
@@ -160,6 +162,101 @@ bool presetMenuShot(const juce::File& folder)
     return ok;
 }
 
+// The effect's editor on the display, for the shots that open a menu or a dialog in it.
+struct ShownEditor
+{
+    ShownEditor()
+        : processor(makePreparedProcessor())
+        , owned(processor->createEditorIfNeeded())
+        , editor(dynamic_cast<effect_layout::Editor*>(owned.get()))
+    {
+        if (editor == nullptr)
+            return;
+        editor->setTopLeftPosition(windowOrigin);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        pumpMessages(settleMs);
+    }
+
+    ~ShownEditor()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        pumpMessages(settleMs);
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+    }
+
+    std::unique_ptr<diriz_azurova::DirizAzurovaProcessor> processor;
+    std::unique_ptr<juce::AudioProcessorEditor> owned;
+    effect_layout::Editor* editor;
+};
+
+// The Size knob's right-click menu with its random ranges unfolded.
+bool knobMenuShot(const juce::File& folder)
+{
+    ShownEditor shown;
+    auto* knob =
+        shown.editor != nullptr ? dynamic_cast<ambient::Knob*>(shown.editor->componentFor("size")) : nullptr;
+    if (!hasDisplay() || knob == nullptr)
+    {
+        std::cerr << "knob-menu: needs a display with a window manager and the Size knob\n";
+        return false;
+    }
+
+    knob->getSlider().setRangeAsEdit(0.25f);
+    knob->showMenu();
+    auto menus = waitForMenus(1);
+    bool ok = menus.size() == 1;
+    if (ok)
+    {
+        auto* menu = menus.front();
+        for (int i = 0; i < 3; ++i)
+            menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+        menu->keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
+        menus = waitForMenus(2);
+        ok = menus.size() == 2;
+        std::stable_partition(menus.begin(), menus.end(), [menu](auto* m) { return m == menu; });
+    }
+
+    if (ok)
+        return writeBothScales(folder, "knob-menu",
+                               [&](float scale) { return editorWithMenus(*shown.editor, menus, scale); });
+    std::cerr << "knob-menu: the menu and its random ranges did not open\n";
+    return false;
+}
+
+// The box for typing a value, open over the Feedback knob's readout, and the save dialog over the
+// editor at its smallest size.
+bool entryAndDialogShots(const juce::File& folder)
+{
+    ShownEditor shown;
+    auto* knob = shown.editor != nullptr
+                     ? dynamic_cast<ambient::Knob*>(shown.editor->componentFor("feedback"))
+                     : nullptr;
+    if (knob == nullptr)
+    {
+        std::cerr << "value-entry: the editor has no Feedback knob\n";
+        return false;
+    }
+
+    knob->showValueEntry();
+    pumpMessages(settleMs);
+    bool ok =
+        writeBothScales(folder, "value-entry", [&](float scale) { return snapshot(*shown.editor, scale); });
+    knob->closeValueEntry();
+
+    const auto small = [](int size)
+    { return juce::roundToInt(ambient::BaseProcessor::smallestEditorScale * static_cast<float>(size)); };
+    shown.editor->setSize(small(shown.editor->getDesignWidth()), small(shown.editor->getDesignHeight()));
+    shown.editor->getPresetBar().showSaveDialog();
+    pumpMessages(settleMs);
+    ok = writeBothScales(folder, "save-dialog-small",
+                         [&](float scale) { return snapshot(*shown.editor, scale); }) &&
+         ok;
+    return ok;
+}
+
 } // namespace
 
 bool writeEditorShots(const juce::File& folder)
@@ -167,6 +264,8 @@ bool writeEditorShots(const juce::File& folder)
     bool ok = effectEditorShot(folder, "editor-idle", false);
     ok = effectEditorShot(folder, "editor-grains", true) && ok;
     ok = presetMenuShot(folder) && ok;
+    ok = knobMenuShot(folder) && ok;
+    ok = entryAndDialogShots(folder) && ok;
     ok = genericEditorShot(folder) && ok;
     return ok;
 }
