@@ -3,6 +3,8 @@
 #include "effect/DirizAzurovaProcessor.h"
 #include "effect/GrainMonitorDrawing.h"
 
+#include <cmath>
+
 namespace diriz_azurova
 {
 
@@ -31,7 +33,41 @@ void GrainMonitor::advanceFrame(double)
         return;
     signature = now;
     ++repaintCount;
-    repaint(monitor::liveArea(static_cast<float>(getWidth()), static_cast<float>(getHeight())));
+
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const auto area = monitor::plotArea(w, h);
+    const auto bins = feed.completedBins();
+    const bool frozen = feed.isFrozen();
+    // New bins shift every bar; a freeze changes the now marker: then the whole live area.
+    const bool whole = bins != framedBins || frozen != framedFrozen || getLocalBounds() != framedSize;
+    framedBins = bins;
+    framedFrozen = frozen;
+    framedSize = getLocalBounds();
+
+    frameArea.clear();
+    // A grain moves a little more before the paint that follows reads it again.
+    const int margin = juce::roundToInt(std::ceil(2.0f * area.unit)) + 1;
+    for (int i = 0; i < numGrainVoices; ++i)
+    {
+        const auto grain = feed.record(i);
+        const auto bounds =
+            (grain.flags & GrainSnapshot::flagActive) != 0
+                ? monitor::grainBounds(area, grain).getSmallestIntegerContainer().expanded(margin)
+                : juce::Rectangle<int>();
+        if (!whole)
+        {
+            frameArea.add(grainAreas[(size_t)i]);
+            frameArea.add(bounds);
+        }
+        grainAreas[(size_t)i] = bounds;
+    }
+
+    if (whole)
+        frameArea = juce::RectangleList<int>(monitor::liveArea(w, h));
+    frameArea.clipTo(getLocalBounds());
+    for (const auto& r : frameArea)
+        repaint(r);
 }
 
 void GrainMonitor::parentHierarchyChanged()

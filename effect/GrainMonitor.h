@@ -6,6 +6,7 @@
 #include "toolkit/AnimatedComponent.h"
 #include "toolkit/StaticBackdrop.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
     explicit GrainMonitor(const DirizAzurovaProcessor& processor);
     explicit GrainMonitor(const GrainMonitorFeed& feedToDraw);
 
-    // Repaints only when the feed's signature moved, so an idle engine costs nothing.
+    // Repaints only when the feed's signature moved, so an idle engine costs nothing; and while no
+    // buffer bin arrived, only where grains were and are.
     void advanceFrame(double elapsedSeconds) override;
     void paint(juce::Graphics& g) override;
     // A picture to screen readers, never a stop for the keyboard: there is nothing to operate.
@@ -34,6 +36,8 @@ public:
     int backgroundBuilds() const noexcept { return buildCount; }
     const juce::Image& backgroundImage() const noexcept { return background; }
     int barLayerBuilds() const noexcept { return barBuildCount; }
+    // The areas the last frame asked to repaint.
+    const juce::RectangleList<int>& lastFrameArea() const noexcept { return frameArea; }
 
 private:
     const vx::StaticBackdrop* backdropBehind() const;
@@ -48,6 +52,13 @@ private:
     int builtOnBackdrop = -1; // the backdrop version the background holds; -1: none
     int barBuildCount = 0;
     std::vector<float> columns;
+
+    // What the last frame covered, to repaint no more than what moved in the next.
+    std::array<juce::Rectangle<int>, numGrainVoices> grainAreas{};
+    int64_t framedBins = -1;
+    bool framedFrozen = false;
+    juce::Rectangle<int> framedSize;
+    juce::RectangleList<int> frameArea;
     double signature = -1.0;
     int repaintCount = 0;
     int buildCount = 0;

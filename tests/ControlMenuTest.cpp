@@ -270,12 +270,24 @@ TEST(ValueEntry, OpensOverTheReadoutWithTheValueText)
     EXPECT_GT(entry.getY(), f.knob.getSlider().getBottom() - 2);
 }
 
+namespace
+{
+// The box open over a knob of its usual size.
+struct EntryFixture : KnobFixture
+{
+    EntryFixture()
+    {
+        knob.setBounds(0, 0, 80, 110);
+        knob.showValueEntry();
+    }
+    juce::TextEditor& entry = knob.getValueEntry();
+};
+} // namespace
+
 TEST(ValueEntry, ReturnAppliesUndoablyAndABadTextChangesNothing)
 {
-    KnobFixture f;
-    f.knob.setBounds(0, 0, 80, 110);
-    f.knob.showValueEntry();
-    auto& entry = f.knob.getValueEntry();
+    EntryFixture f;
+    auto& entry = f.entry;
 
     entry.setText("lots", false);
     EXPECT_FALSE(f.knob.applyTypedValue(entry.getText()));
@@ -294,10 +306,8 @@ TEST(ValueEntry, ReturnAppliesUndoablyAndABadTextChangesNothing)
 
 TEST(ValueEntry, EscapeCancels)
 {
-    KnobFixture f;
-    f.knob.setBounds(0, 0, 80, 110);
-    f.knob.showValueEntry();
-    auto& entry = f.knob.getValueEntry();
+    EntryFixture f;
+    auto& entry = f.entry;
     entry.setText("500", false);
 
     entry.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));

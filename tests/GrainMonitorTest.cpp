@@ -150,6 +150,59 @@ TEST_F(MonitorFixture, BarsAreDrawnAgainOnlyWhenABinArrives)
             ASSERT_EQ(withNewBin.getPixelAt(x, y), reference.getPixelAt(x, y)) << x << ", " << y;
 }
 
+TEST_F(MonitorFixture, EachGrainStaysInsideItsBounds)
+{
+    const auto area = monitor::plotArea(static_cast<float>(width), static_cast<float>(height));
+    const GrainSnapshotValues cases[] = {
+        grain(1.0f, 1.3f, 0.5f, 0.0f, 1.0f), grain(3.0f, 2.5f, 0.8f, -1.0f, 0.2f),
+        grain(0.05f, 0.2f, 0.01f, 1.0f, 0.6f), grain(6.9f, 7.4f, 0.4f, 0.5f, 1.0f)};
+
+    for (const auto& g0 : cases)
+    {
+        juce::Image image(juce::Image::ARGB, width, height, true);
+        {
+            juce::Graphics g(image);
+            monitor::drawGrain(g, area, g0);
+        }
+        const auto bounds = monitor::grainBounds(area, g0).getSmallestIntegerContainer();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                if (!bounds.contains(x, y))
+                    ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0) << x << ", " << y;
+            }
+    }
+}
+
+// Between two bins only the grains move: a frame repaints where they were and where they are.
+TEST_F(MonitorFixture, FramesWithoutNewBinsRepaintOnlyTheGrains)
+{
+    GrainMonitor monitor(*feed);
+    monitor.setSize(width, height);
+    completeBins(20);
+    feed->storeRecord(3, grain(1.0f, 1.2f, 0.3f));
+    monitor.advanceFrame(1.0 / 60.0);
+    const auto live = monitor::liveArea(static_cast<float>(width), static_cast<float>(height));
+    EXPECT_EQ(monitor.lastFrameArea().getBounds(), live);
+
+    const auto area = monitor::plotArea(static_cast<float>(width), static_cast<float>(height));
+    const auto before = monitor::grainBounds(area, grain(1.0f, 1.2f, 0.3f)).getSmallestIntegerContainer();
+    feed->storeRecord(3, grain(0.9f, 1.2f, 0.4f));
+    const auto after = monitor::grainBounds(area, grain(0.9f, 1.2f, 0.4f)).getSmallestIntegerContainer();
+    monitor.advanceFrame(1.0 / 60.0);
+
+    const auto& repainted = monitor.lastFrameArea();
+    EXPECT_TRUE(repainted.containsRectangle(before));
+    EXPECT_TRUE(repainted.containsRectangle(after));
+    EXPECT_LT(repainted.getBounds().getWidth(), live.getWidth() / 4);
+
+    // A new bin shifts the bars: the whole live area again.
+    completeBins(1);
+    feed->storeRecord(3, grain(0.8f, 1.2f, 0.5f));
+    monitor.advanceFrame(1.0 / 60.0);
+    EXPECT_EQ(monitor.lastFrameArea().getBounds(), live);
+}
+
 TEST_F(MonitorFixture, SignatureFollowsEverythingThatIsDrawnAndNothingElse)
 {
     feed->storeRecord(3, grain(1.0f, 1.2f, 0.3f));

@@ -1,5 +1,6 @@
 #include "framework/editor/ResizeGrip.h"
 
+#include "toolkit/ComponentTags.h"
 #include "toolkit/HelpBar.h"
 
 namespace ambient
@@ -9,6 +10,7 @@ ResizeGrip::ResizeGrip(juce::Component& editor, juce::ComponentBoundsConstrainer
     : juce::ResizableCornerComponent(&editor, limits)
 {
     setTitle("Resize");
+    vx::setHelp(*this, "Resize", "Drag to make the window larger or smaller");
     setRepaintsOnMouseActivity(true);
 }
 

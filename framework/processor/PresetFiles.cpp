@@ -31,6 +31,18 @@ bool writeWhole(const juce::File& file, const juce::String& text)
 }
 } // namespace
 
+void BaseProcessor::setCurrentPresetFile(const juce::File& file)
+{
+    const juce::ScopedLock lock(stateLock);
+    currentPresetFile = file;
+}
+
+juce::File BaseProcessor::getCurrentPresetFile() const
+{
+    const juce::ScopedLock lock(stateLock);
+    return currentPresetFile;
+}
+
 bool BaseProcessor::loadUserPreset(const juce::File& file)
 {
     if (!file.existsAsFile())

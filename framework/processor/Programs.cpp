@@ -33,38 +33,6 @@ void BaseProcessor::setCurrentPresetName(const juce::String& name)
     currentPresetName = name;
 }
 
-void BaseProcessor::setCurrentPresetFile(const juce::File& file)
-{
-    const juce::ScopedLock lock(stateLock);
-    currentPresetFile = file;
-}
-
-juce::File BaseProcessor::getCurrentPresetFile() const
-{
-    const juce::ScopedLock lock(stateLock);
-    return currentPresetFile;
-}
-
-void BaseProcessor::rememberLoadedSound()
-{
-    auto sound = createSnapshot();
-    const juce::ScopedLock lock(stateLock);
-    loadedSound = std::move(sound);
-}
-
-bool BaseProcessor::differsFromLoadedSound()
-{
-    const auto now = createSnapshot();
-    juce::ValueTree loaded;
-
-    {
-        const juce::ScopedLock lock(stateLock);
-        loaded = loadedSound;
-    }
-
-    return !loaded.isValid() || !isSameSnapshot(loaded, now);
-}
-
 void BaseProcessor::setCurrentProgram(int index)
 {
     if (index < 0 || index >= getNumPrograms())

@@ -88,6 +88,27 @@ std::vector<juce::Component*> waitForMenus(size_t count)
     return menus;
 }
 
+// Opens the submenu of the item `down` steps into the one open menu, the way the keyboard does
+// (down, then right). The menus in drawing order, the submenu over the menu it came from; empty
+// when they did not open.
+std::vector<juce::Component*> unfoldSubmenu(int down)
+{
+    auto menus = waitForMenus(1);
+    if (menus.size() != 1)
+        return {};
+
+    auto* first = menus.front();
+    for (int i = 0; i < down; ++i)
+        first->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    first->keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
+    menus = waitForMenus(2);
+    if (menus.size() != 2)
+        return {};
+
+    std::stable_partition(menus.begin(), menus.end(), [first](auto* menu) { return menu == first; });
+    return menus;
+}
+
 // The editor with the menu windows drawn over it where they stand on the screen; the picture grows
 // to hold a menu that reaches past the editor's edge.
 juce::Image editorWithMenus(juce::Component& editor, const std::vector<juce::Component*>& menus, float scale)
@@ -137,18 +158,8 @@ bool presetMenuShot(const juce::File& folder)
     pumpMessages(settleMs);
 
     editor->getPresetBar().showMenu();
-    auto menus = waitForMenus(1);
-    bool ok = menus.size() == 1;
-    if (ok)
-    {
-        auto* browse = menus.front();
-        browse->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
-        browse->keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
-        menus = waitForMenus(2);
-        ok = menus.size() == 2;
-        // The submenu is drawn over the menu it came from.
-        std::stable_partition(menus.begin(), menus.end(), [browse](auto* menu) { return menu == browse; });
-    }
+    const auto menus = unfoldSubmenu(1);
+    bool ok = !menus.empty();
 
     if (ok)
         ok = writeBothScales(folder, "preset-menu",
@@ -206,20 +217,7 @@ bool knobMenuShot(const juce::File& folder)
 
     knob->getSlider().setRangeAsEdit(0.25f);
     knob->showMenu();
-    auto menus = waitForMenus(1);
-    bool ok = menus.size() == 1;
-    if (ok)
-    {
-        auto* menu = menus.front();
-        for (int i = 0; i < 3; ++i)
-            menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
-        menu->keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
-        menus = waitForMenus(2);
-        ok = menus.size() == 2;
-        std::stable_partition(menus.begin(), menus.end(), [menu](auto* m) { return m == menu; });
-    }
-
-    if (ok)
+    if (const auto menus = unfoldSubmenu(3); !menus.empty())
         return writeBothScales(folder, "knob-menu",
                                [&](float scale) { return editorWithMenus(*shown.editor, menus, scale); });
     std::cerr << "knob-menu: the menu and its random ranges did not open\n";
