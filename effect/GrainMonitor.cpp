@@ -45,8 +45,9 @@ void GrainMonitor::advanceFrame(double)
     framedFrozen = frozen;
     framedSize = getLocalBounds();
 
-    frameArea.clear();
-    // A grain moves a little more before the paint that follows reads it again.
+    // One rectangle around where the grains were and are: a clip of many small pieces costs the
+    // renderer and the window system more than the few pixels it saves.
+    juce::Rectangle<int> moved;
     const int margin = juce::roundToInt(std::ceil(2.0f * area.unit)) + 1;
     for (int i = 0; i < numGrainVoices; ++i)
     {
@@ -55,19 +56,15 @@ void GrainMonitor::advanceFrame(double)
             (grain.flags & GrainSnapshot::flagActive) != 0
                 ? monitor::grainBounds(area, grain).getSmallestIntegerContainer().expanded(margin)
                 : juce::Rectangle<int>();
-        if (!whole)
-        {
-            frameArea.add(grainAreas[(size_t)i]);
-            frameArea.add(bounds);
-        }
+        for (const auto& r : {grainAreas[(size_t)i], bounds})
+            if (!r.isEmpty())
+                moved = moved.isEmpty() ? r : moved.getUnion(r);
         grainAreas[(size_t)i] = bounds;
     }
 
-    if (whole)
-        frameArea = juce::RectangleList<int>(monitor::liveArea(w, h));
-    frameArea.clipTo(getLocalBounds());
-    for (const auto& r : frameArea)
-        repaint(r);
+    frameArea = (whole ? monitor::liveArea(w, h) : moved).getIntersection(getLocalBounds());
+    if (!frameArea.isEmpty())
+        repaint(frameArea);
 }
 
 void GrainMonitor::parentHierarchyChanged()

@@ -36,8 +36,8 @@ public:
     int backgroundBuilds() const noexcept { return buildCount; }
     const juce::Image& backgroundImage() const noexcept { return background; }
     int barLayerBuilds() const noexcept { return barBuildCount; }
-    // The areas the last frame asked to repaint.
-    const juce::RectangleList<int>& lastFrameArea() const noexcept { return frameArea; }
+    // The area the last frame asked to repaint.
+    juce::Rectangle<int> lastFrameArea() const noexcept { return frameArea; }
 
 private:
     const vx::StaticBackdrop* backdropBehind() const;
@@ -58,7 +58,7 @@ private:
     int64_t framedBins = -1;
     bool framedFrozen = false;
     juce::Rectangle<int> framedSize;
-    juce::RectangleList<int> frameArea;
+    juce::Rectangle<int> frameArea;
     double signature = -1.0;
     int repaintCount = 0;
     int buildCount = 0;

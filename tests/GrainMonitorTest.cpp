@@ -183,7 +183,7 @@ TEST_F(MonitorFixture, FramesWithoutNewBinsRepaintOnlyTheGrains)
     feed->storeRecord(3, grain(1.0f, 1.2f, 0.3f));
     monitor.advanceFrame(1.0 / 60.0);
     const auto live = monitor::liveArea(static_cast<float>(width), static_cast<float>(height));
-    EXPECT_EQ(monitor.lastFrameArea().getBounds(), live);
+    EXPECT_EQ(monitor.lastFrameArea(), live);
 
     const auto area = monitor::plotArea(static_cast<float>(width), static_cast<float>(height));
     const auto before = monitor::grainBounds(area, grain(1.0f, 1.2f, 0.3f)).getSmallestIntegerContainer();
@@ -191,16 +191,16 @@ TEST_F(MonitorFixture, FramesWithoutNewBinsRepaintOnlyTheGrains)
     const auto after = monitor::grainBounds(area, grain(0.9f, 1.2f, 0.4f)).getSmallestIntegerContainer();
     monitor.advanceFrame(1.0 / 60.0);
 
-    const auto& repainted = monitor.lastFrameArea();
-    EXPECT_TRUE(repainted.containsRectangle(before));
-    EXPECT_TRUE(repainted.containsRectangle(after));
-    EXPECT_LT(repainted.getBounds().getWidth(), live.getWidth() / 4);
+    const auto repainted = monitor.lastFrameArea();
+    EXPECT_TRUE(repainted.contains(before));
+    EXPECT_TRUE(repainted.contains(after));
+    EXPECT_LT(repainted.getWidth(), live.getWidth() / 4);
 
     // A new bin shifts the bars: the whole live area again.
     completeBins(1);
     feed->storeRecord(3, grain(0.8f, 1.2f, 0.5f));
     monitor.advanceFrame(1.0 / 60.0);
-    EXPECT_EQ(monitor.lastFrameArea().getBounds(), live);
+    EXPECT_EQ(monitor.lastFrameArea(), live);
 }
 
 TEST_F(MonitorFixture, SignatureFollowsEverythingThatIsDrawnAndNothingElse)
