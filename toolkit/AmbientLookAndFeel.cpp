@@ -69,7 +69,8 @@ void LookAndFeel::setEditorScale(float newScale)
 
 juce::Font LookAndFeel::getTextButtonFont(juce::TextButton& button, int buttonHeight)
 {
-    if (scaled)
+    // A dialog over the editor is scaled as a whole, its buttons with it.
+    if (scaled && button.findParentComponentOfClass<juce::AlertWindow>() == nullptr)
         return vx::uiFont(11.5f * scale);
     return fittedButtonFont(button, buttonHeight, 0.46f, 36.0f, 9.0f);
 }
