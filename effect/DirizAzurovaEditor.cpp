@@ -3,6 +3,7 @@
 #include "effect/DirizAzurovaEditorLayout.h"
 #include "effect/DirizAzurovaProcessor.h"
 #include "effect/GrainMonitor.h"
+#include "effect/GrainMonitorHelp.h"
 #include "toolkit/ChoiceButtons.h"
 #include "toolkit/ComponentTags.h"
 
@@ -11,11 +12,6 @@ namespace diriz_azurova
 namespace
 {
 const char* const pitchModeShortTexts[] = {"Chr", "Oct", "5th", "Min", "Maj"};
-
-const char* const monitorHelpText =
-    "Dati reali: X = posizione nel buffer di 7 s (ora a destra), Y = pan; scia = parte gia' letta del "
-    "grano, linea tenue = resto dell'impronta (size, pitch, reverse), luce = picco d'uscita del grano; "
-    "sotto, il buffer";
 } // namespace
 
 effect_layout::LabelOverrides DirizAzurovaEditor::labelOverrides()
@@ -45,9 +41,10 @@ DirizAzurovaEditor::DirizAzurovaEditor(DirizAzurovaProcessor& owner)
     }
 
     auto monitor = std::make_unique<GrainMonitor>(static_cast<const DirizAzurovaProcessor&>(owner));
-    vx::setHelp(*monitor, "Grain field", monitorHelpText);
+    const auto help = grainMonitorHelp(juce::SystemStats::getUserLanguage());
+    vx::setHelp(*monitor, "Grain field", help.barText);
     monitor->setTitle("Grain monitor");
-    monitor->setDescription(monitorHelpText);
+    monitor->setDescription(help.description);
     monitor->setVisible(true);
     addAndMakeVisible(*monitor);
     adoptComponent("positions", std::move(monitor));

@@ -3,6 +3,8 @@
 #include "effect/DirizAzurovaProcessor.h"
 #include "effect/GrainMonitorDrawing.h"
 
+#include <cmath>
+
 namespace diriz_azurova
 {
 
@@ -31,7 +33,56 @@ void GrainMonitor::advanceFrame(double)
         return;
     signature = now;
     ++repaintCount;
-    repaint();
+
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const auto area = monitor::plotArea(w, h);
+    const auto bins = feed.completedBins();
+    const bool frozen = feed.isFrozen();
+    // New bins shift every bar; a freeze changes the now marker: then the whole live area.
+    const bool whole = bins != framedBins || frozen != framedFrozen || getLocalBounds() != framedSize;
+    framedBins = bins;
+    framedFrozen = frozen;
+    framedSize = getLocalBounds();
+
+    // One rectangle around where the grains were and are: a clip of many small pieces costs the
+    // renderer and the window system more than the few pixels it saves.
+    juce::Rectangle<int> moved;
+    const int margin = juce::roundToInt(std::ceil(2.0f * area.unit)) + 1;
+    for (int i = 0; i < numGrainVoices; ++i)
+    {
+        const auto grain = feed.record(i);
+        const auto bounds =
+            (grain.flags & GrainSnapshot::flagActive) != 0
+                ? monitor::grainBounds(area, grain).getSmallestIntegerContainer().expanded(margin)
+                : juce::Rectangle<int>();
+        for (const auto& r : {grainAreas[(size_t)i], bounds})
+            if (!r.isEmpty())
+                moved = moved.isEmpty() ? r : moved.getUnion(r);
+        grainAreas[(size_t)i] = bounds;
+    }
+
+    frameArea = (whole ? monitor::liveArea(w, h) : moved).getIntersection(getLocalBounds());
+    if (!frameArea.isEmpty())
+        repaint(frameArea);
+}
+
+void GrainMonitor::parentHierarchyChanged()
+{
+    setOpaque(backdropBehind() != nullptr);
+    background = {};
+}
+
+const vx::StaticBackdrop* GrainMonitor::backdropBehind() const
+{
+    return findParentComponentOfClass<vx::StaticBackdrop>();
+}
+
+bool GrainMonitor::backgroundIsCurrent(int width, int height) const
+{
+    const auto* backdrop = backdropBehind();
+    return background.isValid() && background.getWidth() == width && background.getHeight() == height &&
+           builtOnBackdrop == (backdrop != nullptr ? backdrop->backdropVersion() : -1);
 }
 
 void GrainMonitor::paint(juce::Graphics& g)
@@ -41,23 +92,48 @@ void GrainMonitor::paint(juce::Graphics& g)
     if (w <= 0.0f || h <= 0.0f)
         return;
 
-    // Rebuilt only when the physical pixel size changes (resize or a move to another display).
+    // Rebuilt only when the physical pixel size changes (resize or a move to another display), or
+    // the backdrop behind it does.
     const float pixelScale = juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f);
     const int iw = juce::jmax(1, juce::roundToInt(w * pixelScale));
     const int ih = juce::jmax(1, juce::roundToInt(h * pixelScale));
-    if (background.isNull() || background.getWidth() != iw || background.getHeight() != ih)
+    const auto toImage = juce::AffineTransform::scale(static_cast<float>(iw) / w, static_cast<float>(ih) / h);
+    const auto area = monitor::plotArea(w, h);
+
+    if (!backgroundIsCurrent(iw, ih))
     {
+        auto* backdrop = findParentComponentOfClass<vx::StaticBackdrop>();
         background = juce::Image(juce::Image::ARGB, iw, ih, true);
         juce::Graphics ig(background);
-        ig.addTransform(juce::AffineTransform::scale(static_cast<float>(iw) / w, static_cast<float>(ih) / h));
+        ig.addTransform(toImage);
+        if (backdrop != nullptr)
+            backdrop->paintBackdropBehind(ig, *this);
         monitor::drawBackground(ig, w, h, pixelScale);
+        builtOnBackdrop = backdrop != nullptr ? backdrop->backdropVersion() : -1;
+        withBars = {};
         ++buildCount;
     }
-    g.setOpacity(1.0f);
-    g.drawImage(background, juce::Rectangle<float>(0.0f, 0.0f, w, h), juce::RectanglePlacement::stretchToFit);
 
-    const auto area = monitor::plotArea(w, h);
-    monitor::drawColumns(g, area, feed, columns);
+    const auto bins = feed.completedBins();
+    if (withBars.isNull() || bins != barsForBins)
+    {
+        // Over a backdrop every pixel is opaque, and a frame's blit is then a plain copy.
+        const bool opaque = builtOnBackdrop >= 0;
+        if (withBars.isNull())
+            withBars = juce::Image(opaque ? juce::Image::RGB : juce::Image::ARGB, iw, ih, true);
+        else if (!opaque)
+            withBars.clear(withBars.getBounds());
+        juce::Graphics bg(withBars);
+        bg.drawImageAt(background, 0, 0);
+        bg.addTransform(toImage);
+        monitor::drawColumns(bg, area, feed, columns);
+        barsForBins = bins;
+        ++barBuildCount;
+    }
+
+    g.setOpacity(1.0f);
+    g.drawImage(withBars, juce::Rectangle<float>(0.0f, 0.0f, w, h), juce::RectanglePlacement::stretchToFit);
+
     monitor::drawNowMarker(g, area, feed.isFrozen());
     monitor::drawGrains(g, area, feed);
 }

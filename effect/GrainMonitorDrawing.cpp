@@ -5,6 +5,7 @@
 #include "toolkit/Palette.h"
 
 #include <cmath>
+#include <optional>
 
 namespace diriz_azurova::monitor
 {
@@ -38,6 +39,18 @@ PlotArea plotArea(float width, float height)
     a.width = juce::jmax(inner - gutter - 2.0f * s, 0.0f);
     a.height = juce::jmax(height - 12.0f * s, 0.0f);
     return a;
+}
+
+juce::Rectangle<int> liveArea(float width, float height)
+{
+    const auto a = plotArea(width, height);
+    // The largest light (b = 1) reaches 5 units from a head on the plot's edge.
+    const float reach = 6.0f * a.unit;
+    return juce::Rectangle<float>(a.left, a.top, a.width, a.height)
+        .expanded(reach)
+        .getSmallestIntegerContainer()
+        .getIntersection(
+            juce::Rectangle<int>(juce::roundToInt(std::ceil(width)), juce::roundToInt(std::ceil(height))));
 }
 
 float xForAge(const PlotArea& area, float ageSeconds)
@@ -207,20 +220,52 @@ void drawNowMarker(juce::Graphics& g, const PlotArea& area, bool frozen)
     g.fillRect(r - 3.0f * s, area.top + area.height, 5.0f * s, px);
 }
 
-void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain)
+namespace
 {
-    const float s = area.unit;
+// Where a grain is drawn: its row, head, start and (once it has read a little) its end.
+struct GrainPlace
+{
+    float brightness, y, head, start;
+    std::optional<float> end;
+};
+
+GrainPlace placeOf(const PlotArea& area, const GrainSnapshotValues& grain)
+{
     const float p = juce::jlimit(0.0f, 1.0f, grain.progress);
-    const float b = juce::jlimit(0.3f, 1.0f, 2.2f * grain.peak + 0.3f);
-    const float y = area.centre() + panReach * area.height * juce::jlimit(-1.0f, 1.0f, grain.pan);
-    const float hx = xForAge(area, grain.readAge);
-    const float sx = xForAge(area, grain.startAge);
+    GrainPlace place{juce::jlimit(0.3f, 1.0f, 2.2f * grain.peak + 0.3f),
+                     area.centre() + panReach * area.height * juce::jlimit(-1.0f, 1.0f, grain.pan),
+                     xForAge(area, grain.readAge), xForAge(area, grain.startAge), std::nullopt};
 
     // What is still to be read: the read so far scaled up to the whole grain.
     if (p > 0.02f)
+        place.end = xForAge(area, grain.startAge - (grain.startAge - grain.readAge) / p);
+    return place;
+}
+} // namespace
+
+juce::Rectangle<float> grainBounds(const PlotArea& area, const GrainSnapshotValues& grain)
+{
+    const auto place = placeOf(area, grain);
+    const float s = area.unit;
+    // The light's radius at full brightness, the trail's tip, the head: all within this reach.
+    const float reach = juce::jmax(5.0f * s, 1.0f) + 1.0f;
+    const float left = juce::jmin(place.head, place.start, place.end.value_or(place.head));
+    const float right = juce::jmax(place.head, place.start, place.end.value_or(place.head));
+    return {left - reach, place.y - reach, right - left + 2.0f * reach, 2.0f * reach};
+}
+
+void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain)
+{
+    const float s = area.unit;
+    const auto place = placeOf(area, grain);
+    const float b = place.brightness;
+    const float y = place.y;
+    const float hx = place.head;
+    const float sx = place.start;
+
+    if (place.end.has_value())
     {
-        const float endAge = grain.startAge - (grain.startAge - grain.readAge) / p;
-        const float ex = xForAge(area, endAge);
+        const float ex = *place.end;
         g.setColour(grainColour.withAlpha(0.16f * b));
         g.fillRect(juce::jmin(ex, hx), y - 0.25f * s, std::abs(ex - hx), juce::jmax(0.5f * s, 0.6f));
     }

@@ -25,6 +25,13 @@ struct PlotArea
 
 PlotArea plotArea(float width, float height);
 
+// The part of the component the live layers can touch: the plot, with room for a grain's light
+// and the now marker's caps beyond its edges. Only this is repainted per frame.
+juce::Rectangle<int> liveArea(float width, float height);
+
+// Everything drawGrain touches for this grain, in component coordinates.
+juce::Rectangle<float> grainBounds(const PlotArea& area, const GrainSnapshotValues& grain);
+
 // One number that changes whenever the drawn picture would: new bins, moving grains, the freeze.
 double signatureOf(const GrainMonitorFeed& feed);
 

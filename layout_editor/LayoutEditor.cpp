@@ -90,15 +90,15 @@ void Editor::timerCallback()
 
     if (repaintEveryTick)
     {
-        repaint();
+        invalidateStaticLayers();
 
         for (const auto& [id, component] : idMap)
             component->repaint();
     }
     else if (groupStatesChanged())
     {
-        // Children over the strips are repainted with the editor.
-        repaint();
+        // The strips are part of the static layers; children over them are repainted with the editor.
+        invalidateStaticLayers();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "effect/DirizAzurovaEditor.h"
 #include "effect/DirizAzurovaProcessor.h"
 #include "effect/GrainMonitor.h"
+#include "effect/GrainMonitorHelp.h"
 #include "framework/editor/Knob.h"
 #include "tests/EditorTestSupport.h"
 #include "toolkit/ChoiceButtons.h"
@@ -55,7 +56,9 @@ TEST(DirizAzurovaEditor, MonitorSitsInThePositionsCellWithItsHelp)
     EXPECT_TRUE(monitor->isVisible());
     EXPECT_FALSE(monitor->getBounds().isEmpty());
     EXPECT_EQ(monitor->getProperties()[vx::keys::vxHelpName].toString(), "Grain field");
-    EXPECT_TRUE(monitor->getProperties()[vx::keys::vxHelpText].toString().startsWith("Dati reali: X = "));
+    // In the user's language: Italian on an Italian system, English elsewhere.
+    EXPECT_EQ(monitor->getProperties()[vx::keys::vxHelpText].toString(),
+              grainMonitorHelp(juce::SystemStats::getUserLanguage()).barText);
 }
 
 TEST(DirizAzurovaEditor, ScreenReadersFindTheMonitorAndTheKeyboardPassesIt)
@@ -70,7 +73,8 @@ TEST(DirizAzurovaEditor, ScreenReadersFindTheMonitorAndTheKeyboardPassesIt)
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::image);
     EXPECT_EQ(handler->getTitle(), "Grain monitor");
-    EXPECT_EQ(handler->getDescription(), monitor->getProperties()[vx::keys::vxHelpText].toString());
+    // The whole explanation, of which the help bar shows a shorter form.
+    EXPECT_EQ(handler->getDescription(), grainMonitorHelp(juce::SystemStats::getUserLanguage()).description);
     EXPECT_FALSE(handler->getCurrentState().isIgnored());
 
     EXPECT_FALSE(monitor->getWantsKeyboardFocus());

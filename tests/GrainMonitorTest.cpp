@@ -96,6 +96,113 @@ TEST_F(MonitorFixture, PlotAreaLeavesTheGutterAndMargins)
     EXPECT_FLOAT_EQ(tiny.width, 0.0f);
 }
 
+// Frames repaint only the live area, so everything the live layers draw must land inside it: grains
+// at the corners of the plot with the largest light, the buffer bars and the now marker.
+TEST_F(MonitorFixture, LiveLayersStayInsideTheRepaintedArea)
+{
+    for (const float s : {0.6f, 1.0f, 2.5f})
+    {
+        const float w = static_cast<float>(width) * s, h = static_cast<float>(height) * s;
+        const auto live = monitor::liveArea(w, h);
+        const auto area = monitor::plotArea(w, h);
+
+        juce::Image image(juce::Image::ARGB, juce::roundToInt(w), juce::roundToInt(h), true);
+        {
+            juce::Graphics g(image);
+            completeBins(256);
+            std::vector<float> columns;
+            monitor::drawColumns(g, area, *feed, columns);
+            monitor::drawNowMarker(g, area, true);
+            for (const float age : {0.0f, 7.5f})
+                for (const float pan : {-1.0f, 1.0f})
+                    monitor::drawGrain(g, area, grain(age, age + 0.3f, 0.5f, pan, 1.0f));
+        }
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                if (!live.contains(x, y))
+                    ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0) << x << ", " << y << " at " << s;
+            }
+    }
+}
+
+TEST_F(MonitorFixture, BarsAreDrawnAgainOnlyWhenABinArrives)
+{
+    GrainMonitor monitor(*feed);
+    monitor.setSize(width, height);
+    completeBins(10);
+
+    paint(monitor);
+    paint(monitor);
+    EXPECT_EQ(monitor.barLayerBuilds(), 1);
+
+    completeBins(1);
+    const auto withNewBin = paint(monitor);
+    EXPECT_EQ(monitor.barLayerBuilds(), 2);
+
+    // The cached layer draws what a fresh monitor draws.
+    GrainMonitor fresh(*feed);
+    fresh.setSize(width, height);
+    const auto reference = paint(fresh);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            ASSERT_EQ(withNewBin.getPixelAt(x, y), reference.getPixelAt(x, y)) << x << ", " << y;
+}
+
+TEST_F(MonitorFixture, EachGrainStaysInsideItsBounds)
+{
+    const auto area = monitor::plotArea(static_cast<float>(width), static_cast<float>(height));
+    const GrainSnapshotValues cases[] = {
+        grain(1.0f, 1.3f, 0.5f, 0.0f, 1.0f), grain(3.0f, 2.5f, 0.8f, -1.0f, 0.2f),
+        grain(0.05f, 0.2f, 0.01f, 1.0f, 0.6f), grain(6.9f, 7.4f, 0.4f, 0.5f, 1.0f)};
+
+    for (const auto& g0 : cases)
+    {
+        juce::Image image(juce::Image::ARGB, width, height, true);
+        {
+            juce::Graphics g(image);
+            monitor::drawGrain(g, area, g0);
+        }
+        const auto bounds = monitor::grainBounds(area, g0).getSmallestIntegerContainer();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                if (!bounds.contains(x, y))
+                    ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0) << x << ", " << y;
+            }
+    }
+}
+
+// Between two bins only the grains move: a frame repaints where they were and where they are.
+TEST_F(MonitorFixture, FramesWithoutNewBinsRepaintOnlyTheGrains)
+{
+    GrainMonitor monitor(*feed);
+    monitor.setSize(width, height);
+    completeBins(20);
+    feed->storeRecord(3, grain(1.0f, 1.2f, 0.3f));
+    monitor.advanceFrame(1.0 / 60.0);
+    const auto live = monitor::liveArea(static_cast<float>(width), static_cast<float>(height));
+    EXPECT_EQ(monitor.lastFrameArea(), live);
+
+    const auto area = monitor::plotArea(static_cast<float>(width), static_cast<float>(height));
+    const auto before = monitor::grainBounds(area, grain(1.0f, 1.2f, 0.3f)).getSmallestIntegerContainer();
+    feed->storeRecord(3, grain(0.9f, 1.2f, 0.4f));
+    const auto after = monitor::grainBounds(area, grain(0.9f, 1.2f, 0.4f)).getSmallestIntegerContainer();
+    monitor.advanceFrame(1.0 / 60.0);
+
+    const auto repainted = monitor.lastFrameArea();
+    EXPECT_TRUE(repainted.contains(before));
+    EXPECT_TRUE(repainted.contains(after));
+    EXPECT_LT(repainted.getWidth(), live.getWidth() / 4);
+
+    // A new bin shifts the bars: the whole live area again.
+    completeBins(1);
+    feed->storeRecord(3, grain(0.8f, 1.2f, 0.5f));
+    monitor.advanceFrame(1.0 / 60.0);
+    EXPECT_EQ(monitor.lastFrameArea(), live);
+}
+
 TEST_F(MonitorFixture, SignatureFollowsEverythingThatIsDrawnAndNothingElse)
 {
     feed->storeRecord(3, grain(1.0f, 1.2f, 0.3f));

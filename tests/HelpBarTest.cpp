@@ -197,4 +197,33 @@ TEST(HelpBarPainting, NameStartsAtThirtyEightAtScaleOneAndIdleTextIsNotAccent)
     EXPECT_GE(first, 38);
     EXPECT_LE(first, 41);
 }
+
+TEST_F(HoverFixture, HintComesWithTheHelpTags)
+{
+    vx::setHelpHint(knob, "Right-click: type a value, reset, random range");
+    const auto info = describeHover(&sliderPart, &editor);
+    EXPECT_EQ(info.text, "How far back in the buffer grains can start");
+    EXPECT_EQ(info.hint, "Right-click: type a value, reset, random range");
+}
+
+TEST(HelpBarLayout, ShortTextTakesOneLineALongOneTwoAtASmallerFont)
+{
+    const auto one = vx::layOutHelpText("Balance between the dry signal and the grains", "Right-click: reset",
+                                        600.0f, 26.0f, 1.0f);
+    EXPECT_EQ(one.lines, 1);
+    EXPECT_TRUE(one.complete);
+    EXPECT_EQ(one.layout.getNumLines(), 1);
+
+    const juce::String sentence =
+        "A sentence long enough to need a second line in a narrow bar, and then some.";
+    const auto two = vx::layOutHelpText(sentence, "Right-click: reset", 300.0f, 26.0f, 1.0f);
+    EXPECT_EQ(two.lines, 2);
+    EXPECT_TRUE(two.complete);
+    EXPECT_EQ(two.layout.getNumLines(), 2);
+    EXPECT_LE(two.layout.getHeight(), 26.0f);
+
+    const auto tooLong =
+        vx::layOutHelpText(sentence + sentence + sentence + sentence, {}, 300.0f, 26.0f, 1.0f);
+    EXPECT_FALSE(tooLong.complete);
+}
 } // namespace

@@ -21,9 +21,11 @@ public:
 
     juce::StringArray failures;
     juce::Array<juce::File> revealed;
+    juce::StringArray replaceQuestions;
 
 protected:
     void showSaveFailure(const juce::String& message) override { failures.add(message); }
+    void askToReplace(const juce::String& name, const juce::String&) override { replaceQuestions.add(name); }
     void revealFolder(const juce::File& folder) override { revealed.add(folder); }
 };
 
@@ -388,6 +390,110 @@ TEST(PresetBar, NameButtonIsAnnouncedWithThePresetName)
                                              &bar.getNextButton(), &bar.getSaveButton()};
     for (auto* button : buttons)
         EXPECT_TRUE(button->getWantsKeyboardFocus()) << button->getName();
+}
+
+juce::String presetText(const juce::File& folder, const char* path)
+{
+    return folder.getChildFile(path).loadFileAsString();
+}
+
+void setPlain(BaseProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.parameters.getParameter(id);
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+}
+
+TEST(PresetSave, UnderTheLoadedPresetsNameItReplacesItWithoutAsking)
+{
+    PresetFixture f;
+    RecordingPresetBar bar(f.processor);
+    ASSERT_TRUE(f.processor.loadUserPreset(f.folder.getChildFile("Wash.vxpreset")));
+    setPlain(f.processor, "size", 700.0f);
+
+    EXPECT_TRUE(bar.finishSaveDialog(1, "Wash", "User"));
+    EXPECT_TRUE(bar.replaceQuestions.isEmpty());
+    EXPECT_TRUE(presetText(f.folder, "Wash.vxpreset").contains("value=\"700"));
+}
+
+TEST(PresetSave, OverAnotherPresetItAsksAndCancelWritesNothing)
+{
+    PresetFixture f;
+    RecordingPresetBar bar(f.processor);
+    ASSERT_TRUE(f.processor.loadUserPreset(f.folder.getChildFile("Wash.vxpreset")));
+    setPlain(f.processor, "size", 700.0f);
+    const auto before = presetText(f.folder, "Pads/Glass.vxpreset");
+
+    EXPECT_TRUE(bar.finishSaveDialog(1, " Glass ", "Pads"));
+    EXPECT_EQ(bar.replaceQuestions, juce::StringArray{"Glass"});
+    EXPECT_EQ(presetText(f.folder, "Pads/Glass.vxpreset"), before);
+
+    EXPECT_TRUE(bar.finishReplaceAlert(0, "Glass", "Pads"));
+    EXPECT_EQ(presetText(f.folder, "Pads/Glass.vxpreset"), before);
+    EXPECT_EQ(f.processor.getCurrentPresetName(), "Wash");
+
+    EXPECT_TRUE(bar.finishReplaceAlert(1, "Glass", "Pads"));
+    EXPECT_TRUE(presetText(f.folder, "Pads/Glass.vxpreset").contains("value=\"700"));
+    EXPECT_EQ(f.processor.getCurrentPresetName(), "Glass");
+}
+
+TEST(PresetSave, ANewNameOrAnotherCategorySavesWithoutAsking)
+{
+    PresetFixture f;
+    RecordingPresetBar bar(f.processor);
+    ASSERT_TRUE(f.processor.loadUserPreset(f.folder.getChildFile("Wash.vxpreset")));
+
+    EXPECT_TRUE(bar.finishSaveDialog(1, "Drift", "User"));
+    EXPECT_TRUE(bar.finishSaveDialog(1, "Wash", "Pads"));
+    EXPECT_TRUE(bar.replaceQuestions.isEmpty());
+    EXPECT_TRUE(f.folder.getChildFile("Drift.vxpreset").existsAsFile());
+    EXPECT_TRUE(f.folder.getChildFile("Pads/Wash.vxpreset").existsAsFile());
+}
+
+TEST(PresetSave, ReplaceQuestionIsAnAlertInTheEditorsLook)
+{
+    IsolatedProcessor p;
+    editor_testing::ShellEditor editor(p.processor);
+    auto alert = editor.getPresetBar().createReplaceAlert("My Pollen");
+
+    EXPECT_EQ(alert->getName(), "Replace \"My Pollen\"?");
+    EXPECT_EQ(&alert->getLookAndFeel(), &editor.getLookAndFeel());
+    const auto buttons = buttonsOf(*alert);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->getButtonText(), "Replace");
+    EXPECT_EQ(buttons[1]->getButtonText(), "Cancel");
+    EXPECT_TRUE(buttons[1]->isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::escapeKey)));
+    alert->setLookAndFeel(nullptr);
+}
+
+// The dialog is a child of the editor, fitted inside it at every scale.
+TEST(PresetSave, DialogStaysInsideTheEditorAtEveryScale)
+{
+    IsolatedProcessor p;
+    std::unique_ptr<juce::AudioProcessorEditor> editor(p.processor.createEditor());
+    const auto designWidth = editor->getWidth();
+    const auto designHeight = editor->getHeight();
+    auto& bar = dynamic_cast<EditorBase&>(*editor).getPresetBar();
+
+    for (const float scale : {0.6f, 1.0f, 2.5f})
+    {
+        editor->setSize(juce::roundToInt(scale * static_cast<float>(designWidth)),
+                        juce::roundToInt(scale * static_cast<float>(designHeight)));
+        bar.showSaveDialog();
+
+        juce::AlertWindow* dialog = nullptr;
+        for (auto* child : editor->getChildren())
+            if (auto* window = dynamic_cast<juce::AlertWindow*>(child))
+                dialog = window;
+
+        ASSERT_NE(dialog, nullptr) << scale;
+        const auto shown = editor->getLocalArea(dialog, dialog->getLocalBounds());
+        EXPECT_TRUE(editor->getLocalBounds().contains(shown)) << scale << ": " << shown.toString();
+        EXPECT_NEAR(shown.getCentreX(), editor->getWidth() / 2, 2) << scale;
+        EXPECT_TRUE(dialog->isCurrentlyModal());
+
+        dialog->exitModalState(0);
+        editor_testing::deliverMessages();
+    }
 }
 
 } // namespace

@@ -15,10 +15,24 @@ constexpr float tooltipMaxTextWidth = 240.0f;
 constexpr float tooltipPaddingX = 7.0f;
 constexpr float tooltipPaddingY = 4.0f;
 constexpr float tooltipCorner = 3.0f;
-// Beside the pointer, towards the middle of the editor so it never hides behind an edge.
+// Beside the pointer, towards the middle of the editor so it never hides behind an edge (when the
+// control it belongs to cannot be found).
 constexpr float tooltipOffsetRight = 16.0f;
 constexpr float tooltipOffsetLeft = 8.0f;
 constexpr float tooltipOffsetY = 6.0f;
+// Gap between a tooltip and its control.
+constexpr float tooltipGap = 3.0f;
+
+// The component under the mouse whose tooltip this is.
+juce::Component* tooltipOwner(const juce::String& tipText)
+{
+    auto* c = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    for (; c != nullptr; c = c->getParentComponent())
+        if (auto* client = dynamic_cast<juce::TooltipClient*>(c);
+            client != nullptr && client->getTooltip() == tipText)
+            return c;
+    return nullptr;
+}
 
 juce::TextLayout tooltipLayout(const juce::String& text, juce::Colour colour, float scale)
 {
@@ -55,7 +69,8 @@ void LookAndFeel::setEditorScale(float newScale)
 
 juce::Font LookAndFeel::getTextButtonFont(juce::TextButton& button, int buttonHeight)
 {
-    if (scaled)
+    // A dialog over the editor is scaled as a whole, its buttons with it.
+    if (scaled && button.findParentComponentOfClass<juce::AlertWindow>() == nullptr)
         return vx::uiFont(11.5f * scale);
     return fittedButtonFont(button, buttonHeight, 0.46f, 36.0f, 9.0f);
 }
@@ -89,11 +104,29 @@ juce::Rectangle<int> LookAndFeel::getTooltipBounds(const juce::String& tipText, 
     const auto h = static_cast<int>(std::ceil(layout.getHeight() + 2.0f * tooltipPaddingY * s));
     const auto px = [s](float designUnits) { return juce::roundToInt(designUnits * s); };
 
+    // Above the control it belongs to (over its own caption at most), below it where there is no
+    // room above; never over the pointer's neighbours, as a tip beside the pointer would be.
+    if (const auto* owner = tooltipOwner(tipText))
+    {
+        const auto pointer =
+            juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+        return tooltipBesideControl(owner->getScreenBounds() - (pointer - position), w, h, parentArea,
+                                    px(tooltipGap));
+    }
+
     const auto x = position.x > parentArea.getCentreX() ? position.x - w - px(tooltipOffsetLeft)
                                                         : position.x + px(tooltipOffsetRight);
     const auto y = position.y > parentArea.getCentreY() ? position.y - h - px(tooltipOffsetY)
                                                         : position.y + px(tooltipOffsetY);
     return juce::Rectangle<int>(x, y, w, h).constrainedWithin(parentArea);
+}
+
+juce::Rectangle<int> tooltipBesideControl(juce::Rectangle<int> control, int w, int h,
+                                          juce::Rectangle<int> parentArea, int gap)
+{
+    const auto above = control.getY() - gap - h;
+    const auto y = above >= parentArea.getY() ? above : control.getBottom() + gap;
+    return juce::Rectangle<int>(control.getCentreX() - w / 2, y, w, h).constrainedWithin(parentArea);
 }
 
 void LookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height)

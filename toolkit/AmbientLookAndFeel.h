@@ -33,4 +33,9 @@ private:
     bool scaled = false;
 };
 
+// Where a w x h tooltip goes for a control (both in the parent's coordinates): centred above it,
+// over its own caption at most, or below it when there is no room above; inside the parent.
+juce::Rectangle<int> tooltipBesideControl(juce::Rectangle<int> control, int w, int h,
+                                          juce::Rectangle<int> parentArea, int gap);
+
 } // namespace ambient

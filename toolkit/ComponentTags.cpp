@@ -36,4 +36,9 @@ void setHelp(juce::Component& component, const juce::String& name, const juce::S
     properties.set(keys::vxHelpText, text);
 }
 
+void setHelpHint(juce::Component& component, const juce::String& hint)
+{
+    component.getProperties().set(keys::vxHelpHint, hint);
+}
+
 } // namespace vx

@@ -16,4 +16,7 @@ void markOnDark(juce::Component& component);
 
 void setHelp(juce::Component& component, const juce::String& name, const juce::String& text);
 
+// A hint on how to use the control ("Right-click: ..."), which the help bar shows after the text.
+void setHelpHint(juce::Component& component, const juce::String& hint);
+
 } // namespace vx

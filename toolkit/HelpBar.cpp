@@ -32,6 +32,7 @@ void readTagsAndTooltips(juce::Component* hovered, juce::Component* owner, HelpI
         {
             info.name = props[keys::vxHelpName].toString();
             info.text = props[keys::vxHelpText].toString();
+            info.hint = props[keys::vxHelpHint].toString();
             break;
         }
 
@@ -128,10 +129,62 @@ void HelpBar::update()
     }
 }
 
+namespace
+{
+// Two lines share the bar's height; their font shrinks no further than this part of it.
+constexpr float twoLineFont = 0.4f;
+constexpr float smallestTwoLineFont = 0.3f;
+constexpr float twoLineFontStep = 0.02f;
+
+juce::AttributedString helpString(const juce::String& text, const juce::String& hint, const juce::Font& font)
+{
+    juce::AttributedString s;
+    s.setWordWrap(juce::AttributedString::byWord);
+    s.append(text, font, colours::helpText);
+    if (hint.isNotEmpty())
+        s.append((text.isNotEmpty() ? "   " : "") + hint, font, colours::textDim);
+    return s;
+}
+} // namespace
+
+HelpTextLayout layOutHelpText(const juce::String& text, const juce::String& hint, float width, float h,
+                              float s)
+{
+    HelpTextLayout result;
+    const auto oneLine = uiFont(juce::jmin(0.5f * h, 12.5f * s));
+    result.layout.createLayout(helpString(text, hint, oneLine), juce::jmax(1.0f, width));
+    if (result.layout.getNumLines() <= 1)
+        return result;
+
+    result.lines = 2;
+    for (float k = juce::jmin(twoLineFont * h, 10.5f * s); k >= smallestTwoLineFont * h - 0.001f;
+         k -= twoLineFontStep * h)
+    {
+        result.layout.createLayout(helpString(text, hint, uiFont(k)), juce::jmax(1.0f, width));
+        if (result.layout.getNumLines() <= 2)
+            return result;
+    }
+
+    // Longer than two lines at the smallest font: the bar shows what fits, the rest is for screen
+    // readers.
+    result.complete = false;
+    return result;
+}
+
 float helpTextStart(float barHeight, float s)
 {
     const float disc = juce::jmin(14.0f * s, 0.55f * barHeight);
     return 14.0f * s + disc + 10.0f * s;
+}
+
+void drawResizeGrip(juce::Graphics& g, float w, float h, float s, bool hot)
+{
+    g.setColour(hot ? colours::textOnDark : colours::helpText.withAlpha(static_cast<juce::uint8>(153)));
+    for (int i = 0; i < 3; ++i)
+    {
+        const float a = (5.0f + 4.0f * static_cast<float>(i)) * s;
+        g.drawLine(w - a, h - 3.0f * s, w - 3.0f * s, h - a, juce::jmax(1.0f, 1.3f * s));
+    }
 }
 
 void HelpBar::paint(juce::Graphics& g)
@@ -154,14 +207,6 @@ void HelpBar::paint(juce::Graphics& g)
     g.setColour(colours::tooltipOutline);
     g.setFont(uiFont(0.78f * disc, true));
     g.drawText("i", discArea, juce::Justification::centred, false);
-
-    // Resize grip: three diagonal strokes in the bottom-right corner.
-    g.setColour(colours::helpText.withAlpha(static_cast<juce::uint8>(153)));
-    for (int i = 0; i < 3; ++i)
-    {
-        const float a = (5.0f + 4.0f * static_cast<float>(i)) * s;
-        g.drawLine(w - a, h - 3.0f * s, w - 3.0f * s, h - a, juce::jmax(1.0f, 1.3f * s));
-    }
 
     const float x = helpTextStart(h, s);
     float available = juce::jmax(0.0f, juce::jmax(0.0f, w - x) - 28.0f * s);
@@ -197,10 +242,17 @@ void HelpBar::paint(juce::Graphics& g)
     if (info.value.isNotEmpty())
         piece(info.value, bold, colours::textOnDark, 12.0f * s);
 
+    const auto layout = layOutHelpText(info.text, info.hint, available, h, s);
+    const juce::Rectangle<float> area(left, 0.0f, available, h);
+    if (layout.complete)
+    {
+        layout.layout.draw(g, area.withSizeKeepingCentre(available, layout.layout.getHeight()));
+        return;
+    }
+
     g.setColour(colours::helpText);
-    g.setFont(regular);
-    g.drawText(info.text, juce::Rectangle<float>(left, 0.0f, available, h), juce::Justification::centredLeft,
-               true);
+    g.setFont(uiFont(smallestTwoLineFont * h));
+    g.drawFittedText(info.text, area.toNearestInt(), juce::Justification::centredLeft, 2, 1.0f);
 }
 
 } // namespace vx

@@ -15,10 +15,11 @@ struct HelpInfo
     juce::String name;
     juce::String text;
     juce::String value;
+    juce::String hint;
 
     bool operator==(const HelpInfo& other) const
     {
-        return name == other.name && text == other.text && value == other.value;
+        return name == other.name && text == other.text && value == other.value && hint == other.hint;
     }
     bool operator!=(const HelpInfo& other) const { return !(*this == other); }
 };
@@ -62,5 +63,21 @@ private:
 
 // Where the bar's text begins at this bar height and scale (after the info mark).
 float helpTextStart(float barHeight, float scale);
+
+// The help sentence and the hint after it, laid out in a width: on one line at the bar's font when
+// they fit, else on two lines at the largest smaller font that holds them whole (a text too long
+// even for that ends in an ellipsis on the second line).
+struct HelpTextLayout
+{
+    juce::TextLayout layout;
+    int lines = 1;
+    bool complete = true;
+};
+HelpTextLayout layOutHelpText(const juce::String& text, const juce::String& hint, float width,
+                              float barHeight, float scale);
+
+// The resize grip that sits over the bar's bottom-right corner: three diagonal strokes ending in the
+// bottom-right corner of a width x height area, brighter while hot.
+void drawResizeGrip(juce::Graphics& g, float width, float height, float scale, bool hot);
 
 } // namespace vx

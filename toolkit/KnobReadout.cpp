@@ -66,10 +66,43 @@ ValueParts splitValueText(const juce::String& text, bool atLastSpace, bool integ
     return parts;
 }
 
+float readoutFontHeight(float scale)
+{
+    return 11.0f * scale;
+}
+
+juce::Font readoutCaptionFont(const juce::String& text, float width, float scale)
+{
+    const float f = readoutFontHeight(scale);
+    const float needed = textWidth(uiFont(f), text);
+    return uiFont(needed > width && needed > 0.0f ? f * width / needed : f);
+}
+
+ReadoutValueFonts readoutValueFonts(const ValueParts& parts, float width, float scale)
+{
+    const float f = readoutFontHeight(scale);
+    const float gap = parts.unit.isNotEmpty() ? 2.0f * scale : 0.0f;
+    const auto measure = [&parts](float k, float g)
+    {
+        const auto number = monoFont(k, true);
+        const auto unit = uiFont(k);
+        return ReadoutValueFonts{number, unit, g,
+                                 textWidth(number, parts.number) + g + textWidth(unit, parts.unit)};
+    };
+
+    auto fonts = measure(f, gap);
+    if (fonts.width > width && fonts.width > 0.0f)
+    {
+        const float shrink = width / fonts.width;
+        fonts = measure(f * shrink, gap * shrink);
+    }
+    return fonts;
+}
+
 void drawKnobReadout(juce::Graphics& g, juce::Rectangle<float> area, float scale, juce::Slider& slider,
                      const juce::String& text, bool integerValues)
 {
-    const float f = juce::jmax(11.0f * scale, 10.3f);
+    const float f = readoutFontHeight(scale);
     area = area.withSizeKeepingCentre(area.getWidth(), juce::jmax(1.2f * f, area.getHeight()));
 
     const int preview = previewState(slider);
@@ -79,18 +112,17 @@ void drawKnobReadout(juce::Graphics& g, juce::Rectangle<float> area, float scale
     if (previewed || slider.isMouseOver(true))
     {
         const auto parts = splitValueText(shown, true, integerValues);
-        const auto numberFont = monoFont(f, true);
-        const auto unitFont = uiFont(juce::jmax(11.0f * scale, 10.0f));
-        const float gap = parts.unit.isNotEmpty() ? juce::jmax(2.0f * scale, 1.5f) : 0.0f;
+        const auto fonts = readoutValueFonts(parts, area.getWidth(), scale);
         const auto numberColour = valueProportion(slider) < nearMinimum          ? colours::textDim
                                   : (slider.isMouseButtonDown() || preview == 2) ? colours::accentDeep
                                                                                  : colours::valueText;
-        drawNumberAndUnit(g, area, parts, numberFont, unitFont, gap, numberColour, colours::textDim);
+        drawNumberAndUnit(g, area, parts, fonts.number, fonts.unit, fonts.gap, numberColour,
+                          colours::textDim);
         return;
     }
 
     g.setColour(slider.isEnabled() ? colours::caption.withMultipliedAlpha(0.8f) : colours::disabled);
-    g.setFont(uiFont(f));
+    g.setFont(readoutCaptionFont(shown, area.getWidth(), scale));
     g.drawText(shown, area, juce::Justification::centred, false);
 }
 

@@ -16,6 +16,7 @@ inline const juce::Identifier vxDarkTop{"vxDarkTop"}; // int: height of the dark
 // Help bar (setHelp).
 inline const juce::Identifier vxHelpName{"vxHelpName"}; // String
 inline const juce::Identifier vxHelpText{"vxHelpText"}; // String
+inline const juce::Identifier vxHelpHint{"vxHelpHint"}; // String: a usage hint shown after the text
 
 // Icon buttons.
 inline const juce::Identifier vxIconPill{"vxIconPill"}; // bool: draw the round pill behind the icon

@@ -26,10 +26,23 @@ public:
     std::function<void()> onRangeEditEnd;   // e.g. take an undo snapshot and notify
     std::function<float()> getLiveOffset;   // current offset as a multiple of the range
 
+    // A right-click on the dial: the owner shows its menu; the slider does not move.
+    std::function<void()> onContextMenu;
+    // A keyboard step's new value; the owner sets it as one gesture. Unset: a plain setValue.
+    std::function<void(double)> onKeyboardValue;
+
     // True from an accepted Alt+press to the next mouse-up; the owner reads it for its caption.
     bool rangeEdit = false;
 
     bool hasRangeFeatures() const { return getRange != nullptr && setRange != nullptr; }
+
+    // Sets the range as one edit, with the start and end notifications of a drag.
+    void setRangeAsEdit(float range);
+
+    // The next plain press draws the range as an Alt+press would: the way in on desktops whose
+    // window manager keeps Alt+drag for itself.
+    void armRangeDraw() { rangeDrawArmed = hasRangeFeatures(); }
+    bool isRangeDrawArmed() const { return rangeDrawArmed; }
 
     // Copies the range and live offset into the painter's properties; repaints only on a change,
     // so an idle knob costs nothing.
@@ -43,18 +56,30 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
 
+    // Arrows step by a small part of the travel (Shift: a fine one), Home and End go to the ends.
+    // Anything else, Ctrl+Z among it, goes on to the editor.
+    bool keyPressed(const juce::KeyPress& key) override;
+    double keyboardTarget(const juce::KeyPress& key);
+
     void timerCallback() override { refresh(); }
 
     // Range change per pixel of vertical travel, and the slow factor with Shift.
     static constexpr float pixelsPerRange = 400.0f;
     static constexpr float fineFactor = 0.2f;
     static constexpr float maxRange = 0.5f;
+    // Keyboard steps as parts of the travel; an integer parameter moves at least one value.
+    static constexpr double keyStep = 0.01;
+    static constexpr double fineKeyStep = 0.001;
 
 private:
     void repaintWithParent();
 
+    void beginRangeEdit(const juce::MouseEvent& e);
+
     float startRange = 0.0f;
     float startY = 0.0f;
+    bool rangeDrawArmed = false;
+    bool menuPress = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VarySlider)
 };

@@ -42,6 +42,8 @@ EditorBase::EditorBase(BaseProcessor& p)
     , randomBar(p)
 {
     setLookAndFeel(&lookAndFeel);
+    // Every pixel is painted (from the static layers), so nothing behind needs to be.
+    setOpaque(true);
 
     addAndMakeVisible(presetBar);
     addAndMakeVisible(randomBar);
@@ -54,6 +56,8 @@ EditorBase::EditorBase(BaseProcessor& p)
     helpBar.idleText = baseProcessor.getDescription();
     helpBar.repaint();
     addAndMakeVisible(helpBar);
+    // Over the help bar's corner; shown once the editor is resizable.
+    addChildComponent(resizeGrip);
 
     // Tab walks the controls inside the plug-in window rather than leaving it.
     setFocusContainerType(juce::Component::FocusContainerType::keyboardFocusContainer);
@@ -77,7 +81,55 @@ juce::Rectangle<int> EditorBase::getContentArea() const
 
 void EditorBase::paintContent(juce::Graphics&, juce::Rectangle<int>) {}
 
+void EditorBase::invalidateStaticLayers()
+{
+    staticLayers = {};
+    ++staticLayersVersion;
+    repaint();
+}
+
+const juce::Image& EditorBase::staticLayersAt(float pixelScale)
+{
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    const int iw = juce::jmax(1, juce::roundToInt(w * pixelScale));
+    const int ih = juce::jmax(1, juce::roundToInt(h * pixelScale));
+
+    if (staticLayers.getWidth() != iw || staticLayers.getHeight() != ih)
+    {
+        staticLayers = juce::Image(juce::Image::RGB, iw, ih, false);
+        juce::Graphics layers(staticLayers);
+        layers.addTransform(
+            juce::AffineTransform::scale(static_cast<float>(iw) / w, static_cast<float>(ih) / h));
+        paintStaticLayers(layers);
+    }
+    return staticLayers;
+}
+
 void EditorBase::paint(juce::Graphics& g)
+{
+    if (getWidth() < 1 || getHeight() < 1)
+        return;
+
+    const auto& layers = staticLayersAt(juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f));
+
+    if (layers.getWidth() == getWidth() && layers.getHeight() == getHeight())
+        g.drawImageAt(layers, 0, 0);
+    else
+        g.drawImage(layers, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+void EditorBase::paintBackdropBehind(juce::Graphics& g, const juce::Component& child)
+{
+    if (getWidth() < 1 || getHeight() < 1)
+        return;
+
+    const auto& layers = staticLayersAt(juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f));
+    const auto origin = getLocalPoint(&child, juce::Point<int>()).toFloat();
+    g.drawImage(layers, getLocalBounds().toFloat() - origin, juce::RectanglePlacement::stretchToFit);
+}
+
+void EditorBase::paintStaticLayers(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
@@ -127,6 +179,11 @@ void EditorBase::resized()
         sizeSettleTimer.startTimer(sizeSettleMs);
 
     getProperties().set(vx::keys::vxDarkTop, darkTopHeight(s));
+    staticLayers = {};
+    ++staticLayersVersion;
+
+    resizeGrip.setVisible(isResizable());
+    resizeGrip.placeIn(getLocalBounds(), s);
 
     if (layoutMode)
         layOutLayoutHeader(s);
@@ -207,6 +264,37 @@ void EditorBase::initialiseLayout(const vx::layout::Result& layout)
             baseProcessor.setEditorScale(getScale());
     };
     rememberSize = true;
+}
+
+bool EditorBase::isUndoKey(const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    return mods.isCommandDown() && !mods.isShiftDown() && !mods.isAltDown() &&
+           juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(key.getKeyCode())) == 'z';
+}
+
+bool EditorBase::isRedoKey(const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto letter =
+        juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(key.getKeyCode()));
+    return mods.isCommandDown() && !mods.isAltDown() &&
+           ((letter == 'z' && mods.isShiftDown()) || (letter == 'y' && !mods.isShiftDown()));
+}
+
+bool EditorBase::keyPressed(const juce::KeyPress& key)
+{
+    if (isUndoKey(key))
+    {
+        baseProcessor.undo();
+        return true;
+    }
+    if (isRedoKey(key))
+    {
+        baseProcessor.redo();
+        return true;
+    }
+    return false;
 }
 
 bool EditorBase::isInterestedInFileDrag(const juce::StringArray& files)

@@ -8,9 +8,11 @@
 
 #include "framework/editor/PresetBar.h"
 #include "framework/editor/RandomBar.h"
+#include "framework/editor/ResizeGrip.h"
 #include "framework/processor/BaseProcessor.h"
 #include "toolkit/AmbientLookAndFeel.h"
 #include "toolkit/HelpBar.h"
+#include "toolkit/StaticBackdrop.h"
 #include "toolkit/layout/LayoutResult.h"
 #include "toolkit/layout/SectionDice.h"
 
@@ -21,7 +23,9 @@
 namespace ambient
 {
 
-class EditorBase : public juce::AudioProcessorEditor, public juce::FileDragAndDropTarget
+class EditorBase : public juce::AudioProcessorEditor,
+                   public juce::FileDragAndDropTarget,
+                   public vx::StaticBackdrop
 {
 public:
     explicit EditorBase(BaseProcessor& processor);
@@ -53,9 +57,20 @@ public:
     juce::TextButton& getAdvancedButton() { return advancedButton; }
     const vx::SectionDice& getSectionDice() const { return sectionDice; }
 
+    const ResizeGrip& getResizeGrip() const { return resizeGrip; }
+
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
+
+    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, as the undo and redo buttons do, while the editor
+    // or a control in it has the keyboard focus. Every other key goes on to the host.
+    bool keyPressed(const juce::KeyPress& key) override;
+    static bool isUndoKey(const juce::KeyPress& key);
+    static bool isRedoKey(const juce::KeyPress& key);
+
+    void paintBackdropBehind(juce::Graphics& g, const juce::Component& child) override;
+    int backdropVersion() const override { return staticLayersVersion; }
 
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
     void fileDragMove(const juce::StringArray& files, int x, int y) override;
@@ -65,8 +80,11 @@ public:
 protected:
     // Places the subclass's components inside the content area; called at the end of every resize.
     virtual void layoutContent(juce::Rectangle<int> contentArea) = 0;
-    // Paints behind the subclass's components; called at the end of paint.
+    // Paints behind the subclass's components; called at the end of paint. What it draws is kept in
+    // a picture with the backdrop and header until the size changes or the subclass calls
+    // invalidateStaticLayers.
     virtual void paintContent(juce::Graphics& g, juce::Rectangle<int> contentArea);
+    void invalidateStaticLayers();
 
     BaseProcessor& baseProcessor;
     LookAndFeel lookAndFeel;
@@ -96,8 +114,17 @@ protected:
     } sizeSettleTimer;
     juce::Rectangle<int> dropHighlight;
     vx::SectionDice sectionDice;
+    ResizeGrip resizeGrip{*this, getConstrainer()};
+    // Backdrop, darkening, frame, header and content decorations at the window's pixel size. The
+    // animated monitor and the knobs are not opaque, so every frame of theirs repaints the editor
+    // behind them: a blit of this instead of the whole stack.
+    juce::Image staticLayers;
+    int staticLayersVersion = 0;
 
 private:
+    // The static layers at this physical pixel scale, painted when missing or of another size.
+    const juce::Image& staticLayersAt(float pixelScale);
+    void paintStaticLayers(juce::Graphics& g);
     void layOutClassicHeader(float scale);
     void layOutLayoutHeader(float scale);
     void placeSectionDice(float scale);

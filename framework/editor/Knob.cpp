@@ -1,5 +1,8 @@
 #include "framework/editor/Knob.h"
 
+#include "framework/editor/ControlMenu.h"
+#include "framework/editor/ParameterEdit.h"
+#include "framework/editor/TypedValue.h"
 #include "framework/processor/BaseProcessor.h"
 #include "framework/processor/EffectName.h"
 #include "framework/processor/HelpTexts.h"
@@ -42,10 +45,10 @@ void installRangeHooks(vx::VarySlider& slider, BaseProcessor& processor, int ind
 
 } // namespace
 
-Knob::Knob(BaseProcessor& processor, const juce::String& parameterID, const juce::String& label)
+Knob::Knob(BaseProcessor& owner, const juce::String& parameterID, const juce::String& label)
+    : processor(owner)
+    , parameter(owner.parameters.getParameter(parameterID))
 {
-    auto* parameter = processor.parameters.getParameter(parameterID);
-
     name = label.isNotEmpty() || parameter == nullptr ? label : parameter->getName(maxNameLength);
 
     caption.setText(name, juce::dontSendNotification);
@@ -67,6 +70,8 @@ Knob::Knob(BaseProcessor& processor, const juce::String& parameterID, const juce
         slider.setDoubleClickReturnValue(true, parameter->convertFrom0to1(parameter->getDefaultValue()),
                                          juce::ModifierKeys::altModifier);
         integerValues = parameter->getNormalisableRange().interval >= 1.0f;
+        slider.onContextMenu = [this] { showMenu(); };
+        slider.onKeyboardValue = [this](double value) { setValueInGesture(value); };
     }
 
     slider.addListener(this);
@@ -82,12 +87,22 @@ Knob::Knob(BaseProcessor& processor, const juce::String& parameterID, const juce
     }
 
     vx::setHelp(*this, name, help);
+    if (parameter != nullptr)
+        vx::setHelpHint(*this, slider.hasRangeFeatures() ? rangeMenuHint : menuHint);
     // Screen readers announce the slider: its title, value text and this description.
     slider.setDescription(help);
     slider.setHelpText(help);
 
+    valueEntry.setJustification(juce::Justification::centred);
+    valueEntry.setSelectAllWhenFocused(true);
+    valueEntry.setTitle(name);
+    valueEntry.onReturnKey = [this] { applyTypedValue(valueEntry.getText()); };
+    valueEntry.onEscapeKey = [this] { closeValueEntry(); };
+    valueEntry.onFocusLost = [this] { closeValueEntry(); };
+
     addAndMakeVisible(caption);
     addAndMakeVisible(slider);
+    addChildComponent(valueEntry);
 }
 
 Knob::~Knob()
@@ -138,6 +153,109 @@ void Knob::refreshCaption()
 
     if (geometrySet)
         repaint();
+}
+
+juce::PopupMenu Knob::createMenu()
+{
+    auto menu = controlMenu::build({parameter != nullptr, slider.hasRangeFeatures(),
+                                    slider.hasRangeFeatures() ? slider.getRange() : 0.0f});
+    controlMenu::appendHostItems(menu, *this, parameter);
+    return menu;
+}
+
+void Knob::showMenu()
+{
+    if (parameter != nullptr)
+        controlMenu::show(createMenu(), slider, [this](int itemID) { handleMenuChoice(itemID); });
+}
+
+void Knob::handleMenuChoice(int itemID)
+{
+    if (parameter == nullptr)
+        return;
+
+    const int step = itemID - controlMenu::firstRangeStep;
+
+    if (itemID == controlMenu::typeValue)
+        showValueEntry();
+    else if (itemID == controlMenu::resetToDefault)
+        resetParameterAsEdit(processor, *parameter);
+    else if (itemID == controlMenu::drawRange)
+        slider.armRangeDraw();
+    else if (step >= 0 && step < static_cast<int>(controlMenu::rangeSteps.size()))
+        slider.setRangeAsEdit(controlMenu::rangeSteps[(size_t)step]);
+}
+
+juce::Rectangle<int> Knob::readoutArea() const
+{
+    if (!geometrySet || geometry.slotWidth <= 0.0f)
+        return caption.getBounds();
+
+    const auto w = static_cast<float>(getWidth());
+    const auto s = w / geometry.slotWidth;
+    const auto area = juce::Rectangle<float>(0.0f, s * geometry.captionTop, w, s * geometry.captionHeight);
+    return area.withSizeKeepingCentre(w, juce::jmax(area.getHeight(), 1.5f * vx::readoutFontHeight(s)))
+        .getSmallestIntegerContainer()
+        .getIntersection(getLocalBounds());
+}
+
+void Knob::showValueEntry()
+{
+    if (parameter == nullptr)
+        return;
+
+    const auto area = readoutArea();
+    const float s =
+        geometrySet && geometry.slotWidth > 0.0f ? static_cast<float>(getWidth()) / geometry.slotWidth : 1.0f;
+    valueEntry.setFont(vx::monoFont(vx::readoutFontHeight(s), true));
+    valueEntry.setIndents(0, 0);
+    valueEntry.setBorder({});
+    valueEntry.setBounds(area);
+    valueEntry.setText(parameter->getCurrentValueAsText(), false);
+    valueEntry.setVisible(true);
+    valueEntry.grabKeyboardFocus();
+    valueEntry.selectAll();
+}
+
+bool Knob::applyTypedValue(const juce::String& text)
+{
+    if (parameter == nullptr)
+        return false;
+
+    const auto value = readTypedValue(*parameter, text);
+    if (!value.has_value())
+    {
+        // Left open with the text marked, so the next keystroke replaces it.
+        valueEntry.selectAll();
+        return false;
+    }
+
+    closeValueEntry();
+    setParameterAsEdit(processor, *parameter, *value);
+    return true;
+}
+
+void Knob::closeValueEntry()
+{
+    if (!valueEntry.isVisible())
+        return;
+
+    const bool hadFocus = valueEntry.hasKeyboardFocus(false);
+    valueEntry.setVisible(false);
+    if (hadFocus && slider.isShowing())
+        slider.grabKeyboardFocus();
+    refreshCaption();
+}
+
+// Keyboard steps are one gesture each for the host; like a drag, the next undo snapshot takes them.
+void Knob::setValueInGesture(double plainValue)
+{
+    if (parameter == nullptr)
+        return;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(static_cast<float>(plainValue)));
+    parameter->endChangeGesture();
 }
 
 void Knob::sliderDragStarted(juce::Slider*)

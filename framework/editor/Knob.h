@@ -3,7 +3,8 @@
 // The control of a continuous or integer parameter: a rotary vary slider bound to the parameter,
 // a caption, the help tags, and the hooks through which Alt+drag edits the parameter's random
 // range. Classic mode puts a caption label under the dial; after setRole / setGeometry the knob
-// lays itself out from a knob geometry and draws the caption itself.
+// lays itself out from a knob geometry and draws the caption itself. A right-click opens its menu
+// (type a value, reset, random range, the host's items); typing happens in a box over the readout.
 
 #include "toolkit/KnobGeometry.h"
 #include "toolkit/VarySlider.h"
@@ -30,6 +31,18 @@ public:
 
     void refreshCaption();
 
+    // The right-click menu, built for this knob and shown next to it.
+    juce::PopupMenu createMenu();
+    void showMenu();
+    void handleMenuChoice(int itemID);
+
+    // The edit box over the readout, prefilled with the value's text. Return applies (a text that
+    // names no value leaves it open with the text marked), Escape and a click elsewhere cancel.
+    void showValueEntry();
+    bool applyTypedValue(const juce::String& text);
+    void closeValueEntry();
+    juce::TextEditor& getValueEntry() { return valueEntry; }
+
     vx::VarySlider& getSlider() { return slider; }
     juce::Label& getCaption() { return caption; }
     const juce::String& getKnobName() const { return name; }
@@ -55,13 +68,21 @@ public:
     static constexpr int timerIntervalMs = 66;
     static constexpr int maxNameLength = 32;
     static constexpr const char* rangeHelpSuffix = " (Alt+drag: random range)";
+    // Where a window manager takes Alt+drag, the menu is the way to the range.
+    static constexpr const char* rangeMenuHint = "Right-click: type a value, reset, random range";
+    static constexpr const char* menuHint = "Right-click: type a value, reset";
 
 private:
     void resizedClassic();
     void resizedLayout();
+    juce::Rectangle<int> readoutArea() const;
+    void setValueInGesture(double plainValue);
 
+    BaseProcessor& processor;
+    juce::RangedAudioParameter* parameter = nullptr;
     vx::VarySlider slider;
     juce::Label caption;
+    juce::TextEditor valueEntry;
     vx::KnobGeometry geometry{};
     bool geometrySet = false;
     juce::String name;

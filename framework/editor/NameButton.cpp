@@ -3,6 +3,8 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/Palette.h"
 
+#include <cmath>
+
 namespace ambient
 {
 namespace
@@ -36,7 +38,11 @@ private:
         }
 
         bool isReadOnly() const override { return true; }
-        juce::String getCurrentValueAsString() const override { return button.getButtonText(); }
+        juce::String getCurrentValueAsString() const override
+        {
+            const auto* name = dynamic_cast<const NameButton*>(&button);
+            return button.getButtonText() + (name != nullptr && name->isModified() ? ", modified" : "");
+        }
         void setValueAsString(const juce::String&) override {}
 
     private:
@@ -58,12 +64,33 @@ juce::Font NameButton::nameFont() const
     return vx::uiFont(juce::jmin(textRatio * h, largestText) * juce::jmax(h / 26.0f, 1.0f), true);
 }
 
+void NameButton::setModified(bool isModified)
+{
+    if (modified == isModified)
+        return;
+    modified = isModified;
+    repaint();
+}
+
 void NameButton::paintButton(juce::Graphics& g, bool hot, bool)
 {
+    const auto font = nameFont();
+    g.setFont(font);
+
+    auto area = getLocalBounds();
+    if (modified)
+    {
+        // Name and mark centred as one; the name gives up room before the mark does.
+        const int mark = juce::roundToInt(std::ceil(vx::textWidth(font, modifiedMark)));
+        const int name = juce::jmin(area.getWidth() - mark,
+                                    juce::roundToInt(std::ceil(vx::textWidth(font, getButtonText()))) + 1);
+        area = area.withSizeKeepingCentre(juce::jmax(0, name + mark), area.getHeight());
+        g.setColour(vx::colours::textDim);
+        g.drawText(modifiedMark, area.removeFromRight(mark), juce::Justification::centredLeft, false);
+    }
+
     g.setColour(hot ? vx::colours::white : vx::colours::textOnDark);
-    g.setFont(nameFont());
-    g.drawFittedText(getButtonText(), getLocalBounds(), juce::Justification::centred, 1,
-                     minimumHorizontalScale);
+    g.drawFittedText(getButtonText(), area, juce::Justification::centred, 1, minimumHorizontalScale);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> NameButton::createAccessibilityHandler()

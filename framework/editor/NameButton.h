@@ -16,12 +16,19 @@ public:
     // The header's compact arrangement sizes the text by the button height alone.
     bool compactStyle = false;
 
+    // The sound differs from the loaded preset: a dim mark after the name (the name stays as it is).
+    void setModified(bool isModified);
+    bool isModified() const { return modified; }
+    static constexpr const char* modifiedMark = " *";
+
     juce::Font nameFont() const;
 
     void paintButton(juce::Graphics& g, bool hot, bool down) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
+    bool modified = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NameButton)
 };
 

@@ -1,23 +1,29 @@
 #include "framework/editor/ParamButton.h"
 
+#include "framework/editor/ControlMenu.h"
+#include "framework/editor/ParameterEdit.h"
 #include "framework/processor/BaseProcessor.h"
 #include "framework/processor/EffectName.h"
 #include "framework/processor/HelpTexts.h"
 #include "toolkit/ComponentTags.h"
 
+#include <utility>
+
 namespace ambient
 {
 
-ParamButton::ParamButton(BaseProcessor& processor, const juce::String& parameterID, const juce::String& label)
+ParamButton::ParamButton(BaseProcessor& owner, const juce::String& parameterID, const juce::String& label)
+    : processor(owner)
+    , parameter(owner.parameters.getParameter(parameterID))
 {
-    auto* parameter = processor.parameters.getParameter(parameterID);
-
     setButtonText(label.isNotEmpty() || parameter == nullptr ? label : parameter->getName(32));
     setClickingTogglesState(true);
     setWantsKeyboardFocus(true);
 
     const auto help = ambient::getHelpText(effectName, parameterID);
     vx::setHelp(*this, getButtonText(), help);
+    if (parameter != nullptr)
+        vx::setHelpHint(*this, "Right-click: reset");
     // For screen readers; a tooltip would also pop up over the help bar.
     setTitle(getButtonText());
     setDescription(help);
@@ -34,6 +40,44 @@ ParamButton::ParamButton(BaseProcessor& processor, const juce::String& parameter
 ParamButton::~ParamButton()
 {
     attachment.reset();
+}
+
+juce::PopupMenu ParamButton::createMenu()
+{
+    auto menu = controlMenu::build({});
+    controlMenu::appendHostItems(menu, *this, parameter);
+    return menu;
+}
+
+void ParamButton::handleMenuChoice(int itemID)
+{
+    if (parameter != nullptr && itemID == controlMenu::resetToDefault)
+        resetParameterAsEdit(processor, *parameter);
+}
+
+void ParamButton::mouseDown(const juce::MouseEvent& e)
+{
+    menuPress = e.mods.isPopupMenu();
+    if (!menuPress)
+    {
+        juce::TextButton::mouseDown(e);
+        return;
+    }
+    if (parameter != nullptr)
+        controlMenu::show(createMenu(), *this, [this](int itemID) { handleMenuChoice(itemID); });
+}
+
+void ParamButton::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!menuPress)
+        juce::TextButton::mouseDrag(e);
+}
+
+// The press that opened the menu must not toggle the switch when it is released.
+void ParamButton::mouseUp(const juce::MouseEvent& e)
+{
+    if (!std::exchange(menuPress, false))
+        juce::TextButton::mouseUp(e);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> ParamButton::createAccessibilityHandler()

@@ -3,6 +3,7 @@
 #include "framework/editor/AccessibleHelp.h"
 #include "framework/processor/EffectName.h"
 #include "framework/processor/UserPresets.h"
+#include "toolkit/AmbientLookAndFeel.h"
 #include "toolkit/Fonts.h"
 
 #include <cmath>
@@ -15,7 +16,10 @@ namespace
 constexpr const char* nameField = "name";
 constexpr const char* categoryField = "category";
 constexpr int saveResult = 1;
+constexpr int replaceResult = 1;
 constexpr int cancelResult = 0;
+// The most of the editor's width or height a dialog may take.
+constexpr float dialogRoom = 0.92f;
 } // namespace
 
 PresetBar::PresetBar(BaseProcessor& p)
@@ -46,11 +50,14 @@ PresetBar::PresetBar(BaseProcessor& p)
 
     processor.addChangeListener(this);
     refresh();
+    startTimer(modifiedPollMs);
 }
 
 PresetBar::~PresetBar()
 {
+    stopTimer();
     processor.removeChangeListener(this);
+    delete replaceAlert.getComponent();
     delete failureAlert.getComponent();
     delete saveDialog.getComponent();
 }
@@ -63,9 +70,22 @@ void PresetBar::changeListenerCallback(juce::ChangeBroadcaster*)
 void PresetBar::refresh()
 {
     nameButton.setButtonText(processor.getCurrentPresetName());
+    nameButton.setModified(processor.differsFromLoadedSound());
     if (layoutMode)
         resized();
     repaint();
+}
+
+void PresetBar::updateModifiedMark()
+{
+    const bool modified = processor.differsFromLoadedSound();
+    if (modified == nameButton.isModified())
+        return;
+
+    nameButton.setModified(modified);
+    // The compact arrangement sizes the name button to its text, mark included.
+    if (layoutMode)
+        resized();
 }
 
 void PresetBar::setLayoutMode(bool shouldUseLayout)
@@ -211,16 +231,50 @@ void PresetBar::showSaveDialog()
     saveDialog = dialog;
     juce::WeakReference<PresetBar> self(this);
 
-    dialog->enterModalState(true,
-                            juce::ModalCallbackFunction::create(
-                                [self, dialog](int result)
-                                {
-                                    if (auto* bar = self.get())
-                                        bar->finishSaveDialog(result,
-                                                              dialog->getTextEditorContents(nameField),
-                                                              dialog->getTextEditorContents(categoryField));
-                                }),
-                            true);
+    presentDialog(*dialog, juce::ModalCallbackFunction::create(
+                               [self, dialog](int result)
+                               {
+                                   if (auto* bar = self.get())
+                                       bar->finishSaveDialog(result, dialog->getTextEditorContents(nameField),
+                                                             dialog->getTextEditorContents(categoryField));
+                               }));
+}
+
+void PresetBar::presentDialog(juce::AlertWindow& dialog, juce::ModalComponentManager::Callback* onClosed)
+{
+    auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>();
+
+    if (editor == nullptr)
+    {
+        dialog.enterModalState(true, onClosed, true);
+        return;
+    }
+
+    // A child of the editor, so it can never sit outside the plug-in's window, whatever the host
+    // does with top-level windows.
+    const auto* look = dynamic_cast<const LookAndFeel*>(&getLookAndFeel());
+    const float editorScale = look != nullptr && look->isScaled() ? look->getEditorScale() : 1.0f;
+    const float w = static_cast<float>(juce::jmax(1, dialog.getWidth()));
+    const float h = static_cast<float>(juce::jmax(1, dialog.getHeight()));
+    const float fit = juce::jmin(editorScale, dialogRoom * static_cast<float>(editor->getWidth()) / w,
+                                 dialogRoom * static_cast<float>(editor->getHeight()) / h);
+
+    dialog.setAlwaysOnTop(false);
+    editor->addAndMakeVisible(dialog);
+    dialog.setTopLeftPosition(juce::roundToInt((static_cast<float>(editor->getWidth()) / fit - w) / 2.0f),
+                              juce::roundToInt((static_cast<float>(editor->getHeight()) / fit - h) / 2.0f));
+    dialog.setTransform(juce::AffineTransform::scale(fit));
+    dialog.toFront(true);
+    dialog.enterModalState(true, onClosed, true);
+}
+
+bool PresetBar::wouldReplaceAnotherPreset(const juce::String& name, const juce::String& category) const
+{
+    if (name.trim().isEmpty())
+        return false;
+
+    const auto file = processor.getUserPresetFile(name, category);
+    return file.existsAsFile() && file != processor.getCurrentPresetFile();
 }
 
 bool PresetBar::finishSaveDialog(int result, const juce::String& name, const juce::String& category)
@@ -228,11 +282,53 @@ bool PresetBar::finishSaveDialog(int result, const juce::String& name, const juc
     if (result != saveResult)
         return true;
 
+    if (wouldReplaceAnotherPreset(name, category))
+    {
+        askToReplace(name.trim(), category);
+        return true;
+    }
+
+    return save(name, category);
+}
+
+bool PresetBar::save(const juce::String& name, const juce::String& category)
+{
     if (processor.saveUserPreset(name, category))
         return true;
 
     showSaveFailure(describeSaveFailure(name, category));
     return false;
+}
+
+std::unique_ptr<juce::AlertWindow> PresetBar::createReplaceAlert(const juce::String& name)
+{
+    auto alert = std::make_unique<juce::AlertWindow>(
+        "Replace \"" + name + "\"?", "A preset of that name exists. Replace it with the current sound?",
+        juce::MessageBoxIconType::NoIcon, this);
+    alert->setLookAndFeel(&getLookAndFeel());
+    alert->addButton("Replace", replaceResult);
+    alert->addButton("Cancel", cancelResult, juce::KeyPress(juce::KeyPress::escapeKey));
+    return alert;
+}
+
+bool PresetBar::finishReplaceAlert(int result, const juce::String& name, const juce::String& category)
+{
+    return result != replaceResult || save(name, category);
+}
+
+void PresetBar::askToReplace(const juce::String& name, const juce::String& category)
+{
+    delete replaceAlert.getComponent();
+    auto* alert = createReplaceAlert(name).release();
+    replaceAlert = alert;
+    juce::WeakReference<PresetBar> self(this);
+
+    presentDialog(*alert, juce::ModalCallbackFunction::create(
+                              [self, name, category](int result)
+                              {
+                                  if (auto* bar = self.get())
+                                      bar->finishReplaceAlert(result, name, category);
+                              }));
 }
 
 juce::String PresetBar::describeSaveFailure(const juce::String& name, const juce::String& category) const
@@ -265,7 +361,7 @@ void PresetBar::showSaveFailure(const juce::String& message)
     delete failureAlert.getComponent();
     auto* alert = createFailureAlert(message).release();
     failureAlert = alert;
-    alert->enterModalState(true, nullptr, true);
+    presentDialog(*alert, nullptr);
 }
 
 void PresetBar::resized()
@@ -304,8 +400,9 @@ void PresetBar::layOutCompact()
     const float k = static_cast<float>(h) / 22.0f;
 
     const auto textFont = vx::uiFont(12.5f * k, true);
-    const int text =
-        static_cast<int>(std::nearbyint(vx::textWidth(textFont, nameButton.getButtonText()) + 16.0f * k));
+    const auto markWidth = nameButton.isModified() ? vx::textWidth(textFont, NameButton::modifiedMark) : 0.0f;
+    const int text = static_cast<int>(
+        std::nearbyint(vx::textWidth(textFont, nameButton.getButtonText()) + markWidth + 16.0f * k));
     const int group = juce::jmin(w, h + h / 4 + 2 * h + text);
     const int start = (w - group) / 2;
 

@@ -3,7 +3,8 @@
 // The header's preset browser: the current preset's name on a button that opens a menu of factory
 // programs and user presets, previous and next buttons that step through the same list with
 // wrap-around, and a save button with its dialog. It keeps no preset state: the name is re-read
-// from the processor on each of its change messages.
+// from the processor on each of its change messages, and a mark after it shows while the sound
+// differs from the loaded preset. Its dialogs open inside the editor's window.
 
 #include "framework/editor/NameButton.h"
 #include "framework/processor/BaseProcessor.h"
@@ -26,7 +27,7 @@ struct PresetEntry
     juce::String category; // user presets only: the menu groups them by it
 };
 
-class PresetBar : public juce::Component, public juce::ChangeListener
+class PresetBar : public juce::Component, public juce::ChangeListener, private juce::Timer
 {
 public:
     explicit PresetBar(BaseProcessor& processor);
@@ -51,8 +52,16 @@ public:
     void showSaveDialog();
     // The dialog as shown: name and category fields, Save on Return, Cancel on Escape.
     std::unique_ptr<juce::AlertWindow> createSaveDialog();
-    // What closing the dialog does; false when the preset could not be written.
+    // What closing the dialog does; false when the preset could not be written. Saving over
+    // another preset than the loaded one asks first and writes nothing until it is confirmed.
     bool finishSaveDialog(int result, const juce::String& name, const juce::String& category);
+    bool wouldReplaceAnotherPreset(const juce::String& name, const juce::String& category) const;
+    std::unique_ptr<juce::AlertWindow> createReplaceAlert(const juce::String& name);
+    bool finishReplaceAlert(int result, const juce::String& name, const juce::String& category);
+
+    // Puts a dialog over the middle of the editor, at the editor's scale and never larger than its
+    // window, and enters it modally; on the desktop when the bar is in no editor.
+    void presentDialog(juce::AlertWindow& dialog, juce::ModalComponentManager::Callback* onClosed);
 
     // Why a save failed, in one sentence that names the folder.
     juce::String describeSaveFailure(const juce::String& name, const juce::String& category) const;
@@ -69,12 +78,17 @@ public:
 protected:
     // Tells the user a save went wrong; an alert in the editor's look.
     virtual void showSaveFailure(const juce::String& message);
+    // Asks whether to replace the preset of that name; Replace saves, Cancel writes nothing.
+    virtual void askToReplace(const juce::String& name, const juce::String& category);
     // Shows the preset folder in the system's file browser.
     virtual void revealFolder(const juce::File& folder);
 
 private:
     void layOutClassic();
     void layOutCompact();
+    bool save(const juce::String& name, const juce::String& category);
+    void updateModifiedMark();
+    void timerCallback() override { updateModifiedMark(); }
 
     BaseProcessor& processor;
     bool layoutMode = false;
@@ -86,6 +100,10 @@ private:
     // Modal windows the bar opened; closed with it so they never call back into a dead bar.
     juce::Component::SafePointer<juce::AlertWindow> saveDialog;
     juce::Component::SafePointer<juce::AlertWindow> failureAlert;
+    juce::Component::SafePointer<juce::AlertWindow> replaceAlert;
+
+    // Knob turns reach the processor without a change message, so the mark is polled.
+    static constexpr int modifiedPollMs = 250;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetBar)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetBar)

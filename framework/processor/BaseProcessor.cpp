@@ -42,6 +42,9 @@ BaseProcessor::BaseProcessor(juce::AudioProcessorValueTreeState::ParameterLayout
             ranged->addListener(this);
     }
 
+    // A new instance plays the Init program.
+    rememberLoadedSound();
+
     // The weak reference's shared pointer is made on first use; making it here keeps a host thread
     // that restores state from making it while another thread does.
     juce::WeakReference<BaseProcessor> firstReference(this);

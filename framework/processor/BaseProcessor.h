@@ -84,8 +84,19 @@ public:
     juce::ValueTree createSnapshot();
     void applySnapshot(const juce::ValueTree& snapshot);
 
+    // Whether the sound (any parameter, random range or the vary rate) differs from the program or
+    // preset last loaded or saved, or from the state the host last restored. Message thread.
+    bool differsFromLoadedSound();
+
     // User presets. Message thread.
     juce::File getUserPresetFolder() const { return userPresets.getFolder(); }
+    // The file a preset saved under this name and category goes to.
+    juce::File getUserPresetFile(const juce::String& name, const juce::String& category) const
+    {
+        return userPresets.fileFor(name.trim(), category.trim());
+    }
+    // The user preset file last loaded or saved; none once a program is loaded or a state restored.
+    juce::File getCurrentPresetFile() const;
     std::vector<UserPreset> getUserPresets() const { return userPresets.list(); }
     bool loadUserPreset(const juce::File& file);
     // True when the preset file now holds the current sound; on false nothing else changed.
@@ -132,6 +143,9 @@ private:
     juce::ValueTree copyStateWithChildren();
     void applyProgram(int index);
     void setCurrentPresetName(const juce::String& name);
+    void setCurrentPresetFile(const juce::File& file);
+    // Takes the sound as it is now as the one differsFromLoadedSound compares with.
+    void rememberLoadedSound();
     void resetUndoHistory();
 
     VaryEngine vary;
@@ -148,6 +162,8 @@ private:
     std::vector<Program> programs;
     int currentProgram = 0;
     juce::String currentPresetName{"Init"};
+    juce::File currentPresetFile;
+    juce::ValueTree loadedSound;
     // 0 while the user has not chosen a size.
     std::atomic<float> editorScale{0.0f};
     double tailSeconds = 0.0;

@@ -31,6 +31,18 @@ bool writeWhole(const juce::File& file, const juce::String& text)
 }
 } // namespace
 
+void BaseProcessor::setCurrentPresetFile(const juce::File& file)
+{
+    const juce::ScopedLock lock(stateLock);
+    currentPresetFile = file;
+}
+
+juce::File BaseProcessor::getCurrentPresetFile() const
+{
+    const juce::ScopedLock lock(stateLock);
+    return currentPresetFile;
+}
+
 bool BaseProcessor::loadUserPreset(const juce::File& file)
 {
     if (!file.existsAsFile())
@@ -53,7 +65,9 @@ bool BaseProcessor::loadUserPreset(const juce::File& file)
         {
             applySnapshot(tree);
             setCurrentPresetName(UserPresets::presetNameOf(file));
+            setCurrentPresetFile(file);
         });
+    rememberLoadedSound();
 
     return true;
 }
@@ -79,6 +93,8 @@ bool BaseProcessor::saveUserPreset(const juce::String& name, const juce::String&
         return false;
 
     setCurrentPresetName(trimmedName);
+    setCurrentPresetFile(file);
+    rememberLoadedSound();
     sendChangeMessage();
     return true;
 }

@@ -135,6 +135,8 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
         parameters.replaceState(tree);
         currentProgram = static_cast<int>(tree.getProperty(state::preset, 0));
         currentPresetName = tree.getProperty(state::presetName, "Init").toString();
+        // The state does not say which file its preset came from.
+        currentPresetFile = juce::File();
     }
 
     // The value-tree state leaves a parameter alone when its plain value already matches, but a
@@ -159,6 +161,7 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
 
     readExtraState(tree.getChildWithName(state::extraType));
     vary.read(tree.getChildWithName(state::varyType));
+    rememberLoadedSound();
     announceParameterValues();
 
     // The history belongs to the message thread; it restarts from the restored state there.

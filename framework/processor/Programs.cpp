@@ -39,6 +39,7 @@ void BaseProcessor::setCurrentProgram(int index)
         return;
 
     performUndoable([this, index] { applyProgram(index); });
+    rememberLoadedSound();
     updateHostDisplay(ChangeDetails().withProgramChanged(true));
 }
 
@@ -50,6 +51,7 @@ void BaseProcessor::applyProgram(int index)
         const juce::ScopedLock lock(stateLock);
         currentProgram = index;
         currentPresetName = program.name;
+        currentPresetFile = juce::File();
     }
 
     // Every parameter is set: the ones a program leaves out return to their defaults.

@@ -88,7 +88,7 @@ private:
 
 } // namespace
 
-int measureEditorCpu(double seconds)
+int measureEditorCpu(double seconds, double scale)
 {
     if (!hasDisplay())
     {
@@ -98,6 +98,8 @@ int measureEditorCpu(double seconds)
 
     auto processor = makePreparedProcessor();
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+    editor->setSize(juce::roundToInt(editor->getWidth() * scale),
+                    juce::roundToInt(editor->getHeight() * scale));
 
     // A host shows the editor inside a window of its own.
     juce::DocumentWindow window("Tessival Nimbet", juce::Colours::black, juce::DocumentWindow::closeButton);
@@ -116,7 +118,7 @@ int measureEditorCpu(double seconds)
         window.setContentComponentSize(designSize.x, designSize.y);
         pumpMessages(500);
     }
-    std::printf("editor %d x %d at scale 1\n", editor->getWidth(), editor->getHeight());
+    std::printf("editor %d x %d at scale %g\n", editor->getWidth(), editor->getHeight(), scale);
     print("idle (no audio)", measureMessageLoop(seconds));
 
     bool finite = true;

@@ -1,6 +1,8 @@
 #include "tools/screenshots/EditorShots.h"
 
 #include "framework/editor/GenericEditor.h"
+#include "framework/editor/Knob.h"
+#include "layout_editor/LayoutEditor.h"
 #include "tools/screenshots/Session.h"
 #include "tools/shared/PngFile.h"
 
@@ -86,6 +88,27 @@ std::vector<juce::Component*> waitForMenus(size_t count)
     return menus;
 }
 
+// Opens the submenu of the item `down` steps into the one open menu, the way the keyboard does
+// (down, then right). The menus in drawing order, the submenu over the menu it came from; empty
+// when they did not open.
+std::vector<juce::Component*> unfoldSubmenu(int down)
+{
+    auto menus = waitForMenus(1);
+    if (menus.size() != 1)
+        return {};
+
+    auto* first = menus.front();
+    for (int i = 0; i < down; ++i)
+        first->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    first->keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
+    menus = waitForMenus(2);
+    if (menus.size() != 2)
+        return {};
+
+    std::stable_partition(menus.begin(), menus.end(), [first](auto* menu) { return menu == first; });
+    return menus;
+}
+
 // The editor with the menu windows drawn over it where they stand on the screen; the picture grows
 // to hold a menu that reaches past the editor's edge.
 juce::Image editorWithMenus(juce::Component& editor, const std::vector<juce::Component*>& menus, float scale)
@@ -135,18 +158,8 @@ bool presetMenuShot(const juce::File& folder)
     pumpMessages(settleMs);
 
     editor->getPresetBar().showMenu();
-    auto menus = waitForMenus(1);
-    bool ok = menus.size() == 1;
-    if (ok)
-    {
-        auto* browse = menus.front();
-        browse->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
-        browse->keyPressed(juce::KeyPress(juce::KeyPress::rightKey));
-        menus = waitForMenus(2);
-        ok = menus.size() == 2;
-        // The submenu is drawn over the menu it came from.
-        std::stable_partition(menus.begin(), menus.end(), [browse](auto* menu) { return menu == browse; });
-    }
+    const auto menus = unfoldSubmenu(1);
+    bool ok = !menus.empty();
 
     if (ok)
         ok = writeBothScales(folder, "preset-menu",
@@ -160,6 +173,88 @@ bool presetMenuShot(const juce::File& folder)
     return ok;
 }
 
+// The effect's editor on the display, for the shots that open a menu or a dialog in it.
+struct ShownEditor
+{
+    ShownEditor()
+        : processor(makePreparedProcessor())
+        , owned(processor->createEditorIfNeeded())
+        , editor(dynamic_cast<effect_layout::Editor*>(owned.get()))
+    {
+        if (editor == nullptr)
+            return;
+        editor->setTopLeftPosition(windowOrigin);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        pumpMessages(settleMs);
+    }
+
+    ~ShownEditor()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        pumpMessages(settleMs);
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+    }
+
+    std::unique_ptr<diriz_azurova::DirizAzurovaProcessor> processor;
+    std::unique_ptr<juce::AudioProcessorEditor> owned;
+    effect_layout::Editor* editor;
+};
+
+// The Size knob's right-click menu with its random ranges unfolded.
+bool knobMenuShot(const juce::File& folder)
+{
+    ShownEditor shown;
+    auto* knob =
+        shown.editor != nullptr ? dynamic_cast<ambient::Knob*>(shown.editor->componentFor("size")) : nullptr;
+    if (!hasDisplay() || knob == nullptr)
+    {
+        std::cerr << "knob-menu: needs a display with a window manager and the Size knob\n";
+        return false;
+    }
+
+    knob->getSlider().setRangeAsEdit(0.25f);
+    knob->showMenu();
+    if (const auto menus = unfoldSubmenu(3); !menus.empty())
+        return writeBothScales(folder, "knob-menu",
+                               [&](float scale) { return editorWithMenus(*shown.editor, menus, scale); });
+    std::cerr << "knob-menu: the menu and its random ranges did not open\n";
+    return false;
+}
+
+// The box for typing a value, open over the Feedback knob's readout, and the save dialog over the
+// editor at its smallest size.
+bool entryAndDialogShots(const juce::File& folder)
+{
+    ShownEditor shown;
+    auto* knob = shown.editor != nullptr
+                     ? dynamic_cast<ambient::Knob*>(shown.editor->componentFor("feedback"))
+                     : nullptr;
+    if (knob == nullptr)
+    {
+        std::cerr << "value-entry: the editor has no Feedback knob\n";
+        return false;
+    }
+
+    knob->showValueEntry();
+    pumpMessages(settleMs);
+    bool ok =
+        writeBothScales(folder, "value-entry", [&](float scale) { return snapshot(*shown.editor, scale); });
+    knob->closeValueEntry();
+
+    const auto small = [](int size)
+    { return juce::roundToInt(ambient::BaseProcessor::smallestEditorScale * static_cast<float>(size)); };
+    shown.editor->setSize(small(shown.editor->getDesignWidth()), small(shown.editor->getDesignHeight()));
+    shown.editor->getPresetBar().showSaveDialog();
+    pumpMessages(settleMs);
+    ok = writeBothScales(folder, "save-dialog-small",
+                         [&](float scale) { return snapshot(*shown.editor, scale); }) &&
+         ok;
+    return ok;
+}
+
 } // namespace
 
 bool writeEditorShots(const juce::File& folder)
@@ -167,6 +262,8 @@ bool writeEditorShots(const juce::File& folder)
     bool ok = effectEditorShot(folder, "editor-idle", false);
     ok = effectEditorShot(folder, "editor-grains", true) && ok;
     ok = presetMenuShot(folder) && ok;
+    ok = knobMenuShot(folder) && ok;
+    ok = entryAndDialogShots(folder) && ok;
     ok = genericEditorShot(folder) && ok;
     return ok;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The pictures of the real editor: the effect's window idle and with grains playing, the same
-// window with the preset menu open, and the generic editor for the same processor. Each is written
+// window with the preset menu open, with a knob's menu open, with a value being typed, at its
+// smallest size with the save dialog, and the generic editor for the same processor. Each is written
 // as <folder>/<name>.png at scale 1 and <folder>/<name>@2x.png at scale 2.
 
 #include <juce_core/juce_core.h>

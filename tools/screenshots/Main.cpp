@@ -1,6 +1,6 @@
 // nimbet-screenshots <folder>
 //     The effect's real editor rendered into PNG files at scale 1 and 2 (see EditorShots.h).
-// nimbet-screenshots --measure-idle-cpu [seconds]
+// nimbet-screenshots --measure-idle-cpu [seconds [scale]]
 //     The message thread's CPU use with the editor open, idle and with grains playing (see CpuUse.h).
 // Both need a display with a window manager; xvfb-run with openbox will do.
 
@@ -18,7 +18,7 @@ constexpr double defaultMeasureSeconds = 10.0;
 int usage()
 {
     std::cerr << "usage: nimbet-screenshots <folder>\n"
-                 "       nimbet-screenshots --measure-idle-cpu [seconds]\n";
+                 "       nimbet-screenshots --measure-idle-cpu [seconds [scale]]\n";
     return 2;
 }
 } // namespace
@@ -34,9 +34,10 @@ int main(int argc, char** argv)
     if (first == "--measure-idle-cpu")
     {
         const double seconds = argc > 2 ? juce::String(argv[2]).getDoubleValue() : defaultMeasureSeconds;
-        if (seconds <= 0.0)
+        const double scale = argc > 3 ? juce::String(argv[3]).getDoubleValue() : 1.0;
+        if (seconds <= 0.0 || scale < 0.6 || scale > 2.5)
             return usage();
-        return nimbet::screenshots::measureEditorCpu(seconds);
+        return nimbet::screenshots::measureEditorCpu(seconds, scale);
     }
 
     if (argc != 2 || first.startsWith("-"))

@@ -38,13 +38,15 @@ function(expect_size name width height)
     endif()
 endfunction()
 
-foreach(name editor-idle editor-grains)
+foreach(name editor-idle editor-grains value-entry)
     expect_size(${name}.png 688 472)
     expect_size(${name}@2x.png 1376 944)
 endforeach()
+expect_size(save-dialog-small.png 413 283)
+expect_size(save-dialog-small@2x.png 826 566)
 
 # These take their size from the grid or from where the menu opened; the 2x one is twice the 1x.
-foreach(name generic-editor preset-menu)
+foreach(name generic-editor preset-menu knob-menu)
     png_size("${FOLDER}/${name}.png" w h)
     math(EXPR w2 "${w} * 2")
     math(EXPR h2 "${h} * 2")
