@@ -103,7 +103,8 @@ void GrainMonitor::paint(juce::Graphics& g)
     if (!backgroundIsCurrent(iw, ih))
     {
         auto* backdrop = findParentComponentOfClass<vx::StaticBackdrop>();
-        background = juce::Image(juce::Image::ARGB, iw, ih, true);
+        // Over a backdrop every pixel is opaque: then the bar layer's copy of it is a plain copy.
+        background = juce::Image(backdrop != nullptr ? juce::Image::RGB : juce::Image::ARGB, iw, ih, true);
         juce::Graphics ig(background);
         ig.addTransform(toImage);
         if (backdrop != nullptr)
@@ -135,7 +136,7 @@ void GrainMonitor::paint(juce::Graphics& g)
     g.drawImage(withBars, juce::Rectangle<float>(0.0f, 0.0f, w, h), juce::RectanglePlacement::stretchToFit);
 
     monitor::drawNowMarker(g, area, feed.isFrozen());
-    monitor::drawGrains(g, area, feed);
+    monitor::drawGrains(g, area, feed, lights);
 }
 
 } // namespace diriz_azurova

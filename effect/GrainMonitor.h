@@ -2,6 +2,7 @@
 // at the place it reads, across the stereo field.
 #pragma once
 
+#include "effect/GrainMonitorDrawing.h"
 #include "effect/GrainMonitorFeed.h"
 #include "toolkit/AnimatedComponent.h"
 #include "toolkit/StaticBackdrop.h"
@@ -52,6 +53,7 @@ private:
     int builtOnBackdrop = -1; // the backdrop version the background holds; -1: none
     int barBuildCount = 0;
     std::vector<float> columns;
+    monitor::GrainLights lights;
 
     // What the last frame covered, to repaint no more than what moved in the next.
     std::array<juce::Rectangle<int>, numGrainVoices> grainAreas{};

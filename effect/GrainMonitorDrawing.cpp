@@ -180,15 +180,18 @@ void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed
     const int m = n - first;
     const float c0 = area.centre();
 
-    juce::Path bars;
+    // A rectangle list, not a path: the renderer turns it into scan lines without flattening and
+    // sorting hundreds of outlines, and this runs each time a bin arrives.
+    juce::RectangleList<float> bars;
+    bars.ensureStorageAllocated(m + 1);
     for (float x = x0; x < x0 + sw; x += step)
     {
         const int k =
             juce::jlimit(0, m - 1, static_cast<int>((x - x0) / juce::jmax(sw, 1.0f) * static_cast<float>(m)));
         const float a =
             area.height * juce::jlimit(0.0f, 1.0f, columns[static_cast<size_t>(first + k)]) * 0.46f;
-        bars.addRectangle(std::floor(x), c0 - juce::jmax(a, 0.5f * s), juce::jmax(s, 1.0f),
-                          juce::jmax(2.0f * a, s));
+        bars.addWithoutMerging(
+            {std::floor(x), c0 - juce::jmax(a, 0.5f * s), juce::jmax(s, 1.0f), juce::jmax(2.0f * a, s)});
     }
 
     juce::ColourGradient fill(grainColour.withAlpha(alphaByte(17)), 0.0f, area.top,
@@ -197,7 +200,7 @@ void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed
     fill.addColour(0.5, grainColour.interpolatedWith(vx::colours::text, 0.45f).withAlpha(alphaByte(46)));
     fill.addColour(0.68, grainColour.withAlpha(alphaByte(39)));
     g.setGradientFill(fill);
-    g.fillPath(bars);
+    g.fillRectList(bars);
 
     g.setColour(grainColour.withAlpha(alphaByte(5)));
     g.fillRect(x0, c0 - 0.5f * s, sw, juce::jmax(0.5f * s, 1.0f));
@@ -254,7 +257,88 @@ juce::Rectangle<float> grainBounds(const PlotArea& area, const GrainSnapshotValu
     return {left - reach, place.y - reach, right - left + 2.0f * reach, 2.0f * reach};
 }
 
-void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain)
+namespace
+{
+float lightRadius(float unit, float brightness)
+{
+    return (2.5f * brightness + 2.5f) * unit;
+}
+
+float headDiameter(float unit)
+{
+    return juce::jmax(1.8f * unit, 1.5f);
+}
+
+// The light (a soft disc whose size and strength follow the grain's level) and the head over it.
+void paintLight(juce::Graphics& g, float unit, float brightness, float x, float y)
+{
+    const float r = lightRadius(unit, brightness);
+    g.setGradientFill(juce::ColourGradient(grainColour.withAlpha(0.45f * brightness), x, y,
+                                           grainColour.withAlpha(0.0f), x + r, y, true));
+    g.fillEllipse(x - r, y - r, 2.0f * r, 2.0f * r);
+
+    const float dia = headDiameter(unit);
+    g.setColour(headColour().withAlpha(juce::jmin(brightness + 0.4f, 1.0f)));
+    g.fillEllipse(x - dia / 2.0f, y - dia / 2.0f, dia, dia);
+}
+
+constexpr float lowestBrightness = 0.3f;
+} // namespace
+
+const juce::Image& GrainLights::sprite(int level, int subX, int subY)
+{
+    auto& image = sprites[static_cast<size_t>((level * subpixelSteps + subX) * subpixelSteps + subY)];
+    if (image.isNull())
+    {
+        const int size = 2 * halfSize + 1;
+        image = juce::Image(juce::Image::ARGB, size, size, true);
+        juce::Graphics sg(image);
+        const float b = lowestBrightness + (1.0f - lowestBrightness) * static_cast<float>(level) /
+                                               static_cast<float>(brightnessSteps - 1);
+        const float step = 1.0f / static_cast<float>(subpixelSteps);
+        // Drawn in physical pixels, so the unit is scaled too; the centre is a pixel's centre.
+        paintLight(sg, builtUnit * builtPixelScale, b,
+                   static_cast<float>(halfSize) + 0.5f + step * static_cast<float>(subX),
+                   static_cast<float>(halfSize) + 0.5f + step * static_cast<float>(subY));
+    }
+    return image;
+}
+
+void GrainLights::draw(juce::Graphics& g, float unit, float brightness, float x, float y)
+{
+    const float pixelScale = juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f);
+    if (unit != builtUnit || pixelScale != builtPixelScale)
+    {
+        sprites = {};
+        builtUnit = unit;
+        builtPixelScale = pixelScale;
+        halfSize = static_cast<int>(std::ceil(lightRadius(unit, 1.0f) * pixelScale)) + 1;
+    }
+
+    const int level = juce::jlimit(0, brightnessSteps - 1,
+                                   juce::roundToInt((brightness - lowestBrightness) /
+                                                    (1.0f - lowestBrightness) * (brightnessSteps - 1)));
+
+    // The light's centre in physical pixels, split into a whole pixel and a quarter-pixel step.
+    const auto place = [pixelScale](float v, int& whole, int& sub)
+    {
+        const float steps = std::round((v * pixelScale - 0.5f) * subpixelSteps);
+        whole = static_cast<int>(std::floor(steps / subpixelSteps));
+        sub = static_cast<int>(steps) - whole * subpixelSteps;
+    };
+    int px = 0, py = 0, subX = 0, subY = 0;
+    place(x, px, subX);
+    place(y, py, subY);
+
+    const auto& image = sprite(level, subX, subY);
+    // Images are drawn at the current fill's opacity, which the last grain's colour left behind.
+    g.setOpacity(1.0f);
+    g.drawImageTransformed(image, juce::AffineTransform::translation(static_cast<float>(px - halfSize),
+                                                                     static_cast<float>(py - halfSize))
+                                      .scaled(1.0f / pixelScale));
+}
+
+void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain, GrainLights& lights)
 {
     const float s = area.unit;
     const auto place = placeOf(area, grain);
@@ -284,23 +368,22 @@ void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValue
         g.fillPath(trail);
     }
 
-    const float r = (2.5f * b + 2.5f) * s;
-    g.setGradientFill(juce::ColourGradient(grainColour.withAlpha(0.45f * b), hx, y,
-                                           grainColour.withAlpha(0.0f), hx + r, y, true));
-    g.fillEllipse(hx - r, y - r, 2.0f * r, 2.0f * r);
-
-    const float dia = juce::jmax(1.8f * s, 1.5f);
-    g.setColour(headColour().withAlpha(juce::jmin(b + 0.4f, 1.0f)));
-    g.fillEllipse(hx - dia / 2.0f, y - dia / 2.0f, dia, dia);
+    lights.draw(g, s, b, hx, y);
 }
 
-void drawGrains(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed)
+void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain)
+{
+    GrainLights lights;
+    drawGrain(g, area, grain, lights);
+}
+
+void drawGrains(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed, GrainLights& lights)
 {
     for (int i = 0; i < numGrainVoices; ++i)
     {
         const auto grain = feed.record(i);
         if ((grain.flags & GrainSnapshot::flagActive) != 0)
-            drawGrain(g, area, grain);
+            drawGrain(g, area, grain, lights);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <vector>
 
 namespace diriz_azurova::monitor
@@ -42,8 +43,31 @@ void drawBackground(juce::Graphics& g, float width, float height, float pixelSca
 void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed,
                  std::vector<float>& columns);
 void drawNowMarker(juce::Graphics& g, const PlotArea& area, bool frozen);
+
+// A grain's light and head, drawn once per brightness step and quarter-pixel offset into small images
+// and then only copied: three shape fills per grain and frame were most of the monitor's cost
+// while grains play. Built lazily; a change of the unit or the pixel scale starts afresh.
+class GrainLights
+{
+public:
+    void draw(juce::Graphics& g, float unit, float brightness, float x, float y);
+
+private:
+    static constexpr int brightnessSteps = 16;
+    static constexpr int subpixelSteps = 4;
+
+    const juce::Image& sprite(int level, int subX, int subY);
+
+    float builtUnit = 0.0f;
+    float builtPixelScale = 0.0f;
+    int halfSize = 0; // physical pixels from a sprite's edge to its centre pixel
+    std::array<juce::Image, brightnessSteps * subpixelSteps * subpixelSteps> sprites;
+};
+
+void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain,
+               GrainLights& lights);
 void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain);
-void drawGrains(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed);
+void drawGrains(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed, GrainLights& lights);
 
 // Horizontal position of a point this many seconds behind the present.
 float xForAge(const PlotArea& area, float ageSeconds);

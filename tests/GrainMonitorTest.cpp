@@ -174,6 +174,53 @@ TEST_F(MonitorFixture, EachGrainStaysInsideItsBounds)
     }
 }
 
+// The lights come from a cache kept across frames and grains: what was drawn before (a faint colour
+// left as the current fill, another unit) must not change how the next grain's light looks.
+TEST_F(MonitorFixture, CachedLightsLookTheSameWhateverWasDrawnBefore)
+{
+    // Too short for a trail: its read-so-far line leaves a faint colour as the current fill.
+    const auto faint = grain(1.0f, 1.005f, 0.5f, 0.0f, 1.0f);
+    const auto next = grain(4.2f, 4.2f, 0.0f, 0.7f, 0.6f);
+
+    for (const float scale : {1.0f, 2.0f})
+    {
+        const auto area = monitor::plotArea(static_cast<float>(width), static_cast<float>(height));
+        const auto picture = [scale](const std::function<void(juce::Graphics&)>& draw)
+        {
+            juce::Image image(juce::Image::ARGB, juce::roundToInt(static_cast<float>(width) * scale),
+                              juce::roundToInt(static_cast<float>(height) * scale), true);
+            juce::Graphics g(image);
+            g.addTransform(juce::AffineTransform::scale(scale));
+            draw(g);
+            return image;
+        };
+
+        monitor::GrainLights shared;
+        // Built first at another unit, so the cache must start afresh for this one.
+        picture([&](juce::Graphics& g)
+                { monitor::drawGrain(g, monitor::plotArea(width * 2.0f, height * 2.0f), next, shared); });
+        const auto together = picture(
+            [&](juce::Graphics& g)
+            {
+                monitor::drawGrain(g, area, faint, shared);
+                monitor::drawGrain(g, area, next, shared);
+            });
+        const auto apart = picture(
+            [&](juce::Graphics& g)
+            {
+                monitor::drawGrain(g, area, faint);
+                juce::Graphics::ScopedSaveState state(g);
+                g.setColour(juce::Colours::black);
+                monitor::drawGrain(g, area, next);
+            });
+
+        for (int y = 0; y < together.getHeight(); ++y)
+            for (int x = 0; x < together.getWidth(); ++x)
+                ASSERT_EQ(together.getPixelAt(x, y), apart.getPixelAt(x, y))
+                    << x << ", " << y << " at " << scale;
+    }
+}
+
 // Between two bins only the grains move: a frame repaints where they were and where they are.
 TEST_F(MonitorFixture, FramesWithoutNewBinsRepaintOnlyTheGrains)
 {
