@@ -53,6 +53,21 @@ struct GrainSettings
 // switches on above 0.5, percentages divided by 100; then count, size and feedback are clamped.
 GrainSettings makeGrainSettings(const GrainParameterValues& values, float sampleRate) noexcept;
 
+// What the void is set to for a Void Size and a Void Tone (0 … 1): larger is longer and slower to decay,
+// brighter damps less. The arguments of VoidReverb::set.
+struct VoidTuning
+{
+    float size;         // factor on the line lengths
+    float decaySeconds; // to -60 dB
+    float dampingHz;
+    float modulation;
+    float diffusion;
+    float highPassHz;
+    float predelayMs;
+};
+
+VoidTuning voidTuning(float size, float tone) noexcept;
+
 // Targets of the two linear ramps around the wet path.
 float mixTarget(const GrainParameterValues& values) noexcept;
 float outputGainTarget(const GrainParameterValues& values) noexcept;
