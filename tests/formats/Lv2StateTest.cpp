@@ -260,9 +260,9 @@ TEST_P(DamagedLv2StateTest, RestoreReturnsKeepsThePluginWorkingAndLoadsWhatIsInt
 }
 
 INSTANTIATE_TEST_SUITE_P(Lv2State, DamagedLv2StateTest, testing::ValuesIn(damagedStateStrings),
-                         [](const auto& info)
+                         [](const auto& caseInfo)
                          {
-                             std::string name = info.param.name;
+                             std::string name = caseInfo.param.name;
                              std::replace_if(
                                  name.begin(), name.end(),
                                  [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
