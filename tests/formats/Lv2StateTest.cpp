@@ -1,9 +1,9 @@
 // The LV2's state through JUCE's LV2 host: saved and restored in a fresh instance, and exchanged with
 // the VST3 in both directions, since both carry the same tree.
 
-#include "tests/formats/ExpectedParameters.h"
 #include "tests/formats/HostedFormats.h"
 #include "tests/formats/PluginStates.h"
+#include "tests/support/ExpectedParameters.h"
 #include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
 
@@ -15,6 +15,7 @@
 
 namespace nimbet::formats::test
 {
+using namespace nimbet::test;
 namespace
 {
 
@@ -259,9 +260,9 @@ TEST_P(DamagedLv2StateTest, RestoreReturnsKeepsThePluginWorkingAndLoadsWhatIsInt
 }
 
 INSTANTIATE_TEST_SUITE_P(Lv2State, DamagedLv2StateTest, testing::ValuesIn(damagedStateStrings),
-                         [](const auto& info)
+                         [](const auto& caseInfo)
                          {
-                             std::string name = info.param.name;
+                             std::string name = caseInfo.param.name;
                              std::replace_if(
                                  name.begin(), name.end(),
                                  [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

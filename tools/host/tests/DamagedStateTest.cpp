@@ -159,9 +159,9 @@ TEST_P(DamagedTrailerTest, RestoreReturnsKeepsThePluginWorkingAndLoadsWhatIsInta
 }
 
 INSTANTIATE_TEST_SUITE_P(Vst3State, DamagedTrailerTest, testing::ValuesIn(damagedTrailers),
-                         [](const auto& info)
+                         [](const auto& caseInfo)
                          {
-                             std::string name = info.param.name;
+                             std::string name = caseInfo.param.name;
                              std::replace_if(
                                  name.begin(), name.end(),
                                  [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
