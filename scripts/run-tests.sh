@@ -29,6 +29,13 @@ echo "== Debian package"
 deb=$(scripts/build-deb.sh build)
 scripts/check-deb.sh "$deb"
 
+echo "== 64-bit ARM: cross build, unit tests and renders under qemu-aarch64"
+# Builds only what it ships and tests (through ccache where it is installed), then compares its
+# renders with the Release build's.
+arm64_started=$(date +%s)
+scripts/build-arm64.sh --test
+echo "64-bit ARM stage took $(( $(date +%s) - arm64_started )) s"
+
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBET_SANITIZE=ON \
     -DNIMBET_BUILD_BENCHMARKS=OFF

@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <xmmintrin.h>
 
 using namespace diriz_azurova;
 
@@ -223,10 +222,10 @@ class GrainStoredOutput : public testing::TestWithParam<StoredCase>
 protected:
     void SetUp() override
     {
-        savedCsr = _mm_getcsr();
-        _mm_setcsr(savedCsr & ~0x8040u);
+        savedStatus = juce::FloatVectorOperations::getFpStatusRegister();
+        juce::FloatVectorOperations::disableDenormalisedNumberSupport(false);
     }
-    void TearDown() override { _mm_setcsr(savedCsr); }
+    void TearDown() override { juce::FloatVectorOperations::setFpStatusRegister(savedStatus); }
 
     void expectClose(const std::vector<float>& output, const std::vector<float>& recorded, int blockSize)
     {
@@ -240,7 +239,7 @@ protected:
     }
 
 private:
-    unsigned int savedCsr = 0;
+    intptr_t savedStatus = 0;
 };
 
 bool writingFixtures()
