@@ -11,9 +11,11 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # Multiarch: the arm64 libraries and their CMake packages live in /usr/lib/aarch64-linux-gnu.
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 
-# The cross C library's loader is found under this prefix; the arm64 libraries in their multiarch
-# folders are found by that loader as on an arm64 machine.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The arm64 C library installed through multiarch brings its loader to /lib, where arm64 programs
+# look for it, so qemu needs no prefix. Not the cross C library's prefix (-L /usr/aarch64-linux-gnu):
+# its loader would be paired with the multiarch libc of another build, and the first thread a
+# program starts then loops for ever in the C library.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
 
 # pkg-config reads the arm64 .pc files only.
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")

@@ -63,7 +63,7 @@ settings=(
 
 renders=$(mktemp -d)
 trap 'rm -rf "$renders"' EXIT
-emulator=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+emulator=(qemu-aarch64)
 failed=0
 for index in "${!settings[@]}"; do
     IFS='|' read -r -a arguments <<<"${settings[$index]}"

@@ -19,7 +19,9 @@ packages=(
 
 # What the plug-in, the app, the tools and the tests link on arm64 (JUCE's image and font
 # libraries, ALSA, the app's codecs, GoogleTest) and the headers JUCE compiles against.
+# libc6 brings the arm64 loader to /lib, where qemu-aarch64 finds it.
 arm64_libraries=(
+    libc6
     libasound2-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
     libflac-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev

@@ -117,7 +117,7 @@ TEST(BlockFrame, DenormalsAreFlushedInsideAndTheModeIsRestoredAfter)
     ProbeProcessor processor;
     // Through JUCE, which knows each processor's control register (MXCSR on x86-64, FPCR on aarch64).
     using juce::FloatVectorOperations;
-    const auto before = FloatVectorOperations::getFpStatusRegister();
+    const bool flushedBefore = FloatVectorOperations::areDenormalsDisabled();
     FloatVectorOperations::disableDenormalisedNumberSupport(false);
     ASSERT_FALSE(FloatVectorOperations::areDenormalsDisabled());
 
@@ -127,7 +127,7 @@ TEST(BlockFrame, DenormalsAreFlushedInsideAndTheModeIsRestoredAfter)
 
     EXPECT_TRUE(processor.denormalsFlushedInHook);
     EXPECT_FALSE(FloatVectorOperations::areDenormalsDisabled());
-    FloatVectorOperations::setFpStatusRegister(before);
+    FloatVectorOperations::disableDenormalisedNumberSupport(flushedBefore);
 }
 
 TEST(BusLayouts, StereoOutWithStereoOrMonoInOnly)

@@ -222,10 +222,10 @@ class GrainStoredOutput : public testing::TestWithParam<StoredCase>
 protected:
     void SetUp() override
     {
-        savedStatus = juce::FloatVectorOperations::getFpStatusRegister();
+        flushedBefore = juce::FloatVectorOperations::areDenormalsDisabled();
         juce::FloatVectorOperations::disableDenormalisedNumberSupport(false);
     }
-    void TearDown() override { juce::FloatVectorOperations::setFpStatusRegister(savedStatus); }
+    void TearDown() override { juce::FloatVectorOperations::disableDenormalisedNumberSupport(flushedBefore); }
 
     void expectClose(const std::vector<float>& output, const std::vector<float>& recorded, int blockSize)
     {
@@ -239,7 +239,7 @@ protected:
     }
 
 private:
-    intptr_t savedStatus = 0;
+    bool flushedBefore = false;
 };
 
 bool writingFixtures()
