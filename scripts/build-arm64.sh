@@ -45,7 +45,7 @@ echo "  build-arm64/tools/render/nimbet-render"
 
 echo "== Unit tests under qemu-aarch64"
 # The tests that open a real window are left out (label "display"): see tests/CMakeLists.txt.
-ctest --test-dir build-arm64 -L unit -LE display --output-on-failure -j"$jobs"
+ctest --test-dir build-arm64 -L unit --output-on-failure -j"$jobs"
 
 echo "== Renders through the arm64 VST3 and LV2 against the x86-64 build's"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null

@@ -42,7 +42,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBET_SANITIZE
 cmake --build build-sanitize --target nimbet-tests -j"$jobs"
 # JUCE keeps a few process-wide objects alive until exit, which the leak checker would report.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    with_display ctest --test-dir build-sanitize --output-on-failure -L unit -j"$jobs"
+    with_display ctest --test-dir build-sanitize --output-on-failure -L 'unit|display' -j"$jobs"
 
 echo "== Fuzzing the stored-state and preset loaders and the whole VST3 state restore"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
