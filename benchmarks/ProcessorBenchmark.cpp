@@ -5,6 +5,7 @@
 // time divided among the voices. The "void only" row leaves the grains nearly silent (one 30 ms grain
 // a second) and the void fully up, to show its cost apart from the voices.
 #include "effect/DirizAzurovaProcessor.h"
+#include "tests/support/WorstCase.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -66,16 +67,8 @@ void configure(DirizAzurovaProcessor& processor, Case c, int voices)
             applyProgram(processor, "Abyssal Swarm");
             break;
         case worstCase:
-            setPlain(processor, "engine", 1.0f);
-            setPlain(processor, "density", 100.0f);
-            setPlain(processor, "count", 64.0f);
-            setPlain(processor, "size", 1000.0f);
-            setPlain(processor, "sizeJitter", 100.0f);
-            setPlain(processor, "spray", 100.0f);
-            setPlain(processor, "pitchRand", 100.0f);
-            setPlain(processor, "feedback", 95.0f);
-            setPlain(processor, "voidSize", 100.0f);
-            setPlain(processor, "voidMix", 100.0f);
+            for (const auto& [parameter, value] : nimbet::test::worstCaseSettings)
+                setPlain(processor, diriz_azurova::idOf(parameter), value);
             break;
         case voidOnly:
             setPlain(processor, "engine", 1.0f);

@@ -5,60 +5,53 @@
 namespace diriz_azurova
 {
 
-const std::array<const char*, numParameters> parameterIDs{
-    "count",  "size",    "shape",     "spray",      "spread",    "transpose", "pitchMode", "pitchRand",
-    "lock",   "freeze",  "reverse",   "feedback",   "voidSize",  "voidMix",   "mix",       "output",
-    "engine", "density", "revChance", "sizeJitter", "freePitch", "voidTone"};
-
 namespace
 {
-constexpr float linear = ambient::linearRange;
+static_assert(linear == ambient::linearRange, "the table's linear marker is the one the layout helper knows");
 
-void addInt(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
-            int min, int max, int defaultValue, std::function<juce::String(int, int)> toText)
+void addInt(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const ParamRow& row)
 {
+    const char* unit = row.unit;
+    const bool showPlus = row.min < 0.0f;
+
     layout.add(std::make_unique<juce::AudioParameterInt>(
-        juce::ParameterID{id, ambient::parameterVersionHint}, name, min, max, defaultValue,
-        juce::AudioParameterIntAttributes().withStringFromValueFunction(std::move(toText))));
+        juce::ParameterID{row.id, ambient::parameterVersionHint}, row.name, static_cast<int>(row.min),
+        static_cast<int>(row.max), static_cast<int>(row.defaultValue),
+        juce::AudioParameterIntAttributes().withStringFromValueFunction(
+            [unit, showPlus](int value, int) { return formatIntegerValue(value, unit, showPlus); })));
 }
 } // namespace
 
-juce::String formatTranspose(int semitones)
+juce::String formatIntegerValue(int value, const char* unit, bool showPlus)
 {
-    return (semitones > 0 ? "+" : "") + juce::String(semitones) + " st";
+    const auto text = (showPlus && value > 0 ? "+" : "") + juce::String(value);
+    return *unit == 0 ? text : text + " " + unit;
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
 {
-    using ambient::addBool;
-    using ambient::addChoice;
-    using ambient::addFloat;
-
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    addInt(layout, "count", "Count", 1, 64, 16, [](int value, int) { return juce::String(value); });
-    addFloat(layout, "size", "Size", 30.0f, 1000.0f, 160.0f, "ms", 180.0f);
-    addChoice(layout, "shape", "Shape", {"Smooth", "Snappy", "Sustained", "Sloped"});
-    addFloat(layout, "spray", "Spray", 0.0f, 100.0f, 35.0f, "%", linear);
-    addFloat(layout, "spread", "Spread", 0.0f, 100.0f, 70.0f, "%", linear);
-    addInt(layout, "transpose", "Transpose", -24, 12, 0,
-           [](int value, int) { return formatTranspose(value); });
-    addChoice(layout, "pitchMode", "Pitch Mode", {"Chromatic", "Octaves", "Fifths", "Minor", "Major"});
-    addFloat(layout, "pitchRand", "Pitch Random", 0.0f, 100.0f, 0.0f, "%", linear);
-    addBool(layout, "lock", "Pitch Lock");
-    addBool(layout, "freeze", "Freeze");
-    addBool(layout, "reverse", "Reverse");
-    addFloat(layout, "feedback", "Feedback", 0.0f, 95.0f, 0.0f, "%", linear);
-    addFloat(layout, "voidSize", "Void Size", 0.0f, 100.0f, 60.0f, "%", linear);
-    addFloat(layout, "voidMix", "Void Mix", 0.0f, 100.0f, 25.0f, "%", linear);
-    addFloat(layout, "mix", "Mix", 0.0f, 100.0f, 50.0f, "%", linear);
-    addFloat(layout, "output", "Output", -24.0f, 12.0f, 0.0f, "dB", linear);
-    addChoice(layout, "engine", "Grain Engine", {"Count", "Density"});
-    addFloat(layout, "density", "Density", 1.0f, 100.0f, 18.0f, "/s", 20.0f);
-    addFloat(layout, "revChance", "Reverse Chance", 0.0f, 100.0f, 0.0f, "%", linear);
-    addFloat(layout, "sizeJitter", "Size Jitter", 0.0f, 100.0f, 25.0f, "%", linear);
-    addBool(layout, "freePitch", "Free Pitch");
-    addFloat(layout, "voidTone", "Void Tone", 0.0f, 100.0f, 35.0f, "%", linear);
+    for (const auto& row : parameterTable)
+    {
+        switch (row.kind)
+        {
+            case ParamKind::integer:
+                addInt(layout, row);
+                break;
+            case ParamKind::real:
+                ambient::addFloat(layout, row.id, row.name, row.min, row.max, row.defaultValue, row.unit,
+                                  row.centre);
+                break;
+            case ParamKind::choice:
+                ambient::addChoice(layout, row.id, row.name,
+                                   juce::StringArray(row.choices.texts, row.choices.size));
+                break;
+            case ParamKind::toggle:
+                ambient::addBool(layout, row.id, row.name);
+                break;
+        }
+    }
 
     return layout;
 }

@@ -1,53 +1,18 @@
 #pragma once
 
+#include "effect/DirizAzurovaParameterTable.h"
 #include "framework/processor/Program.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <vector>
 
 namespace diriz_azurova
 {
 
-// Host-visible parameter order; the processor keeps one value pointer per entry in this order.
-enum class Param
-{
-    count,
-    size,
-    shape,
-    spray,
-    spread,
-    transpose,
-    pitchMode,
-    pitchRand,
-    lock,
-    freeze,
-    reverse,
-    feedback,
-    voidSize,
-    voidMix,
-    mix,
-    output,
-    engine,
-    density,
-    revChance,
-    sizeJitter,
-    freePitch,
-    voidTone
-};
-
-constexpr int numParameters = 22;
-
-// Parameter IDs, indexed by Param.
-extern const std::array<const char*, numParameters> parameterIDs;
-
-inline const char* idOf(Param parameter)
-{
-    return parameterIDs[static_cast<size_t>(parameter)];
-}
-
-juce::String formatTranspose(int semitones);
+// Value text of an integer parameter: the number, "+" in front when the range reaches below zero and
+// the value is positive, then the unit ("16", "+7 st", "-12 st").
+juce::String formatIntegerValue(int value, const char* unit, bool showPlus);
 
 juce::AudioProcessorValueTreeState::ParameterLayout makeLayout();
 std::vector<ambient::Program> makeFactoryPrograms();

@@ -25,27 +25,9 @@ DirizAzurovaProcessor::~DirizAzurovaProcessor()
 GrainParameterValues DirizAzurovaProcessor::readGrainParameters() const
 {
     GrainParameterValues v;
-    v.count = valueOf(Param::count);
-    v.size = valueOf(Param::size);
-    v.shape = valueOf(Param::shape);
-    v.spray = valueOf(Param::spray);
-    v.spread = valueOf(Param::spread);
-    v.transpose = valueOf(Param::transpose);
-    v.pitchMode = valueOf(Param::pitchMode);
-    v.pitchRand = valueOf(Param::pitchRand);
-    v.freeze = valueOf(Param::freeze);
-    v.reverse = valueOf(Param::reverse);
-    v.feedback = valueOf(Param::feedback);
-    v.voidSize = valueOf(Param::voidSize);
-    v.voidMix = valueOf(Param::voidMix);
-    v.mix = valueOf(Param::mix);
-    v.output = valueOf(Param::output);
-    v.engine = valueOf(Param::engine);
-    v.density = valueOf(Param::density);
-    v.revChance = valueOf(Param::revChance);
-    v.sizeJitter = valueOf(Param::sizeJitter);
-    v.freePitch = valueOf(Param::freePitch);
-    v.voidTone = valueOf(Param::voidTone);
+#define DIRIZ_AZUROVA_READ_PARAM(identifier, ...) v.identifier = valueOf(Param::identifier);
+    DIRIZ_AZUROVA_PARAMETERS(DIRIZ_AZUROVA_READ_PARAM)
+#undef DIRIZ_AZUROVA_READ_PARAM
     return v;
 }
 

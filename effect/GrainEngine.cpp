@@ -1,5 +1,6 @@
 #include "GrainEngine.h"
 
+#include "DspConstants.h"
 #include "FastTanh.h"
 
 #include <algorithm>
@@ -10,7 +11,38 @@ namespace diriz_azurova
 
 namespace
 {
-constexpr float twoPi = 6.28318530717958647692f;
+// The grain bus's DC blocker: far below anything musical, fast enough to stop feedback from drifting.
+constexpr float dcBlockerHz = 12.0f;
+// Loudness follows the number of overlapping grains over this time, so a grain starting or ending
+// does not step the level.
+constexpr float voiceCountGlideSeconds = 0.08f;
+// The void's level and size follow their controls over these times: no zipper noise, and a size change
+// glides instead of jumping every line length at once.
+constexpr float voidMixGlideSeconds = 0.05f;
+constexpr float voidSizeGlideSeconds = 0.15f;
+// Below this change the void keeps its tuning rather than recompute eight gains for nothing.
+constexpr float voidRetuneThreshold = 0.0001f;
+// Mix and output move linearly to a new value over this time.
+constexpr double rampSeconds = 0.05;
+// The two windows that start at full level rise over these times instead of clicking.
+constexpr float snappyAttackSeconds = 0.002f;
+constexpr float slopedAttackSeconds = 0.004f;
+// Voices that leave use fade out over this time; a grain that would run into the stopped write
+// position when recording freezes fades faster, before it gets there.
+constexpr float retireFadeSeconds = 0.06f;
+constexpr float freezeFadeSeconds = 0.012f;
+// Grains start at least this far behind the write position: a run of frames plus 2 ms, so no run reads
+// audio recorded during it and interpolation never reaches the newest frame.
+constexpr double safetyFrames = 64.0;
+constexpr double safetySeconds = 0.002;
+// The shortest grain, whatever the size and jitter.
+constexpr int32_t shortestGrainSamples = 16;
+// Spray 100 % reaches this far back.
+constexpr float longestSpraySeconds = 4.0f;
+// The void comes back strong enough to stand against the grains (up to 2.8 times its level), and
+// the dry grains duck under it (by up to 45 %) so a full void does not simply add loudness.
+constexpr float voidReturnGain = 2.8f;
+constexpr float grainDuckUnderVoid = 0.45f;
 
 // How far ahead of its read position a voice asks for its audio: three runs at the original pitch. The
 // other voices render in between, and with 64 of them scattered over seconds of audio a fetch only a
@@ -60,12 +92,12 @@ void GrainEngine::prepare(double hostSampleRate, const GrainParameterValues& val
     capture.prepare(sr);
     reverb.prepare(sr);
 
-    dcCoefficient = 1.0f - std::exp(-twoPi * std::min(12.0f, 0.49f * sr) / sr);
-    countCoefficient = 1.0f - std::exp(-1.0f / (0.08f * sr));
-    voidMixCoefficient = 1.0f - std::exp(-1.0f / (0.05f * sr));
-    snappyAttackRate = 1.0f / (0.002f * sr);
-    slopedAttackRate = 1.0f / (0.004f * sr);
-    safetyDistance = 64.0 + 0.002 * static_cast<double>(sr);
+    dcCoefficient = 1.0f - std::exp(-twoPi * std::min(dcBlockerHz, highestOnePoleCutoff * sr) / sr);
+    countCoefficient = 1.0f - std::exp(-1.0f / (voiceCountGlideSeconds * sr));
+    voidMixCoefficient = 1.0f - std::exp(-1.0f / (voidMixGlideSeconds * sr));
+    snappyAttackRate = 1.0f / (snappyAttackSeconds * sr);
+    slopedAttackRate = 1.0f / (slopedAttackSeconds * sr);
+    safetyDistance = safetyFrames + safetySeconds * static_cast<double>(sr);
 
     monitor.prepare(sr);
     dcStateLeft = dcStateRight = 0.0f;
@@ -86,7 +118,7 @@ void GrainEngine::prepare(double hostSampleRate, const GrainParameterValues& val
     appliedVoidTone = -1.0f;
     smoothedVoidMix = 0.0f;
 
-    const auto rampSamples = static_cast<int>(std::floor(0.05 * static_cast<double>(sr)));
+    const auto rampSamples = static_cast<int>(std::floor(rampSeconds * static_cast<double>(sr)));
     mixSmoother.reset(rampSamples);
     outputSmoother.reset(rampSamples);
     mixSmoother.setCurrentAndTarget(mixTarget(values));
@@ -99,7 +131,8 @@ void GrainEngine::scheduleBlockStart() noexcept
 {
     const float sr = settings.sampleRate;
     const int32_t count = settings.count;
-    const auto nominal = static_cast<uint32_t>(std::max(16, truncateToInt(settings.size * 0.001f * sr)));
+    const auto nominal =
+        static_cast<uint32_t>(std::max(shortestGrainSamples, truncateToInt(settings.size * 0.001f * sr)));
 
     if (resetPending || settings.densityEngine != previousDensityEngine)
     {
@@ -119,7 +152,7 @@ void GrainEngine::scheduleBlockStart() noexcept
     }
 
     // Voices that leave use fade out rather than click.
-    const float retireStep = 1.0f / (0.06f * sr);
+    const float retireStep = 1.0f / (retireFadeSeconds * sr);
     for (int32_t i = count; i < numGrainVoices; ++i)
     {
         auto& v = voices[static_cast<std::size_t>(i)];
@@ -134,7 +167,7 @@ void GrainEngine::scheduleBlockStart() noexcept
     if (settings.freeze && !frozen)
     {
         const auto limit = static_cast<double>(capture.writePosition() - 2);
-        const float freezeStep = 1.0f / (0.012f * sr);
+        const float freezeStep = 1.0f / (freezeFadeSeconds * sr);
         for (auto& v : voices)
         {
             if (!v.active || v.rate <= 0.0)
@@ -153,22 +186,18 @@ void GrainEngine::updateVoid(int numSamples) noexcept
     if (smoothedVoidSize < 0.0f)
         smoothedVoidSize = settings.voidSize;
     else
-        smoothedVoidSize += (1.0f - std::exp(-static_cast<float>(numSamples) / (0.15f * sr))) *
+        smoothedVoidSize += (1.0f - std::exp(-static_cast<float>(numSamples) / (voidSizeGlideSeconds * sr))) *
                             (settings.voidSize - smoothedVoidSize);
 
     const float tone = settings.voidTone;
-    if (std::abs(smoothedVoidSize - appliedVoidSize) > 0.0001f || std::abs(tone - appliedVoidTone) > 0.0001f)
+    if (std::abs(smoothedVoidSize - appliedVoidSize) > voidRetuneThreshold ||
+        std::abs(tone - appliedVoidTone) > voidRetuneThreshold)
     {
         appliedVoidSize = smoothedVoidSize;
         appliedVoidTone = tone;
-        const float s = smoothedVoidSize;
-        reverb.set(0.7f + 2.1f * s,                // size factor
-                   2.5f + 13.0f * (s * s),         // decay, seconds
-                   900.0f * std::pow(10.0f, tone), // damping, Hz
-                   0.5f,                           // modulation
-                   0.82f,                          // diffusion
-                   70.0f,                          // output high-pass, Hz
-                   12.0f + 25.0f * s);             // predelay, ms
+        const VoidTuning t = voidTuning(smoothedVoidSize, tone);
+        reverb.set(t.size, t.decaySeconds, t.dampingHz, t.modulation, t.diffusion, t.highPassHz,
+                   t.predelayMs);
     }
 }
 
@@ -180,7 +209,8 @@ void GrainEngine::spawn(GrainVoice& v) noexcept
     float u = random.uniform();
     const float jitter = std::clamp(settings.sizeJitter, 0.0f, 1.0f);
     const int32_t length =
-        std::max(16, truncateToInt((1.0f + 0.5f * jitter * (2.0f * u - 1.0f)) * settings.size * 0.001f * sr));
+        std::max(shortestGrainSamples,
+                 truncateToInt((1.0f + 0.5f * jitter * (2.0f * u - 1.0f)) * settings.size * 0.001f * sr));
     v.length = length;
     v.inverseLength = 1.0f / static_cast<float>(length);
 
@@ -203,7 +233,7 @@ void GrainEngine::spawn(GrainVoice& v) noexcept
     // Start: never closer to the write position than the safety distance, and never so far back that
     // the oldest audio the grain will read is overwritten before it gets there.
     u = random.uniform();
-    const float offset = std::clamp(settings.spray, 0.0f, 1.0f) * u * 4.0f * sr;
+    const float offset = std::clamp(settings.spray, 0.0f, 1.0f) * u * longestSpraySeconds * sr;
     const double span = static_cast<double>(length) * static_cast<double>(ratio);
     const int64_t w = capture.writePosition();
     const double base = static_cast<double>(w) - safetyDistance;
@@ -534,10 +564,9 @@ void GrainEngine::finishRun(float* left, float* right, int n, int rendered) noex
     }
     for (std::size_t u = 0; u < count; ++u)
     {
-        // The void is added at up to 2.8 times its level while the dry grains duck by up to 45 %.
-        const float grainLevel = 1.0f - 0.45f * voidLevel[u];
-        const float wetLeft = voidLeft[u] * voidLevel[u] * 2.8f + grainLeft[u] * grainLevel;
-        const float wetRight = voidRight[u] * voidLevel[u] * 2.8f + grainRight[u] * grainLevel;
+        const float grainLevel = 1.0f - grainDuckUnderVoid * voidLevel[u];
+        const float wetLeft = voidLeft[u] * voidLevel[u] * voidReturnGain + grainLeft[u] * grainLevel;
+        const float wetRight = voidRight[u] * voidLevel[u] * voidReturnGain + grainRight[u] * grainLevel;
 
         const float dryLeft = finiteOrZero(left[u]);
         const float dryRight = finiteOrZero(right[u]);

@@ -52,8 +52,6 @@ public:
     // Processes one block in place. Before the first prepare the audio is left untouched.
     void process(float* left, float* right, int numSamples, const GrainParameterValues& values) noexcept;
 
-    bool isPrepared() const noexcept { return prepared; }
-
     // The build of the vector kernels to use: the fastest this processor runs unless a test asks for
     // another. Both builds give the same output.
     void useKernels(const DspKernels& k) noexcept
@@ -61,7 +59,6 @@ public:
         kernels = &k;
         reverb.useKernels(k);
     }
-    const DspKernels& currentKernels() const noexcept { return *kernels; }
 
     const GrainMonitorFeed& monitorFeed() const noexcept { return monitor; }
 
@@ -69,12 +66,9 @@ public:
     const GrainSettings& currentSettings() const noexcept { return settings; }
     const GrainVoice& voice(int index) const noexcept { return voices[static_cast<std::size_t>(index)]; }
     const CaptureBuffer& captureBuffer() const noexcept { return capture; }
-    const PitchScale& pitchScale() const noexcept { return scale; }
     const VoidReverb& voidReverb() const noexcept { return reverb; }
-    const GrainWindows& grainWindows() const noexcept { return windows; }
     float smoothedVoiceCount() const noexcept { return smoothedCount; }
     float smoothedVoidMixLevel() const noexcept { return smoothedVoidMix; }
-    float smoothedVoidSizeLevel() const noexcept { return smoothedVoidSize; }
     double safetyDistanceSamples() const noexcept { return safetyDistance; }
     bool isFrozen() const noexcept { return frozen; }
     const LinearRamp& mixRamp() const noexcept { return mixSmoother; }

@@ -10,9 +10,9 @@
 namespace diriz_azurova::monitor
 {
 
-constexpr float designHeight = 48.0f; // one unit is the height over this
-constexpr float spanSeconds = 7.0f;   // the buffer shown, the present at the right edge
-constexpr float panReach = 0.4f;      // pan ±1 is drawn at this fraction of the plot height
+constexpr float designHeight = 48.0f;             // one unit is the height over this
+constexpr float spanSeconds = monitorSpanSeconds; // the buffer shown, the present at the right edge
+constexpr float panReach = 0.4f;                  // pan ±1 is drawn at this fraction of the plot height
 
 // The plot inside the panel, in component coordinates.
 struct PlotArea

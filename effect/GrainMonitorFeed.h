@@ -16,6 +16,9 @@ namespace diriz_azurova
 
 constexpr int numGrainVoices = 64;
 constexpr int numWaveformBins = 256;
+// The stretch of the capture buffer the monitor shows: the bins cover it, the drawing spans it. Less than
+// the buffer's nine seconds, and more than the four seconds spray reaches back, so every grain fits.
+constexpr float monitorSpanSeconds = 7.0f;
 
 struct GrainSnapshot
 {
@@ -57,7 +60,8 @@ public:
     // Zeroes the bins and the counter; the snapshot records are left as they are.
     void prepare(float sampleRate) noexcept
     {
-        samplesPerBin = static_cast<int32_t>(7.0f * sampleRate * (1.0f / 256.0f));
+        samplesPerBin = static_cast<int32_t>(monitorSpanSeconds * sampleRate *
+                                             (1.0f / static_cast<float>(numWaveformBins)));
         if (samplesPerBin < 1)
             samplesPerBin = 1;
         for (auto& b : bins)

@@ -45,6 +45,33 @@ GrainSettings makeGrainSettings(const GrainParameterValues& v, float sampleRate)
     return s;
 }
 
+VoidTuning voidTuning(float s, float tone) noexcept
+{
+    // From a small room (0.7 times the base lengths, 2.5 s) to a cavern (2.8 times, 15.5 s); the decay
+    // grows with the square so the upper half of the control holds the long tails.
+    constexpr float smallestSize = 0.7f;
+    constexpr float sizeRange = 2.1f;
+    constexpr float shortestDecaySeconds = 2.5f;
+    constexpr float decayRangeSeconds = 13.0f;
+    // Damping from 900 Hz (dark) to 9 kHz (bright), a decade, evenly in pitch.
+    constexpr float darkestDampingHz = 900.0f;
+    // Fixed: a gentle swing, dense diffusion, no rumble below 70 Hz.
+    constexpr float modulation = 0.5f;
+    constexpr float diffusion = 0.82f;
+    constexpr float highPassHz = 70.0f;
+    // A larger space answers later.
+    constexpr float shortestPredelayMs = 12.0f;
+    constexpr float predelayRangeMs = 25.0f;
+
+    return {smallestSize + sizeRange * s,
+            shortestDecaySeconds + decayRangeSeconds * (s * s),
+            darkestDampingHz * std::pow(10.0f, tone),
+            modulation,
+            diffusion,
+            highPassHz,
+            shortestPredelayMs + predelayRangeMs * s};
+}
+
 float mixTarget(const GrainParameterValues& values) noexcept
 {
     return values.mix / 100.0f;

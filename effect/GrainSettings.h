@@ -1,42 +1,28 @@
 // The values the grain engine works with during one block.
 //
-// The processor copies the 22 parameter values (effective values for the float and integer parameters,
+// The processor copies the parameter values (effective values for the float and integer parameters,
 // plain values for switches and choices) into GrainParameterValues once per block; makeGrainSettings
 // turns them into the engine's own units. Everything stays single precision on purpose: grain lengths
 // and density gaps are computed from these floats and truncated, and a one-sample difference there
 // shifts every grain that follows.
 #pragma once
 
+#include "DirizAzurovaParameterTable.h"
+
 #include <cstdint>
 
 namespace diriz_azurova
 {
 
-// Plain parameter values as the host sees them (percentages, milliseconds, indices, 0/1 switches).
-// Defaults match the parameter layout so a default-constructed set sounds like a fresh instance.
+// Plain parameter values as the host sees them (percentages, milliseconds, indices, 0/1 switches), one
+// member per parameter row with the row's default, so a default-constructed set sounds like a fresh
+// instance. The engine ignores `lock`: Pitch Lock only guards parameters against changes.
 struct GrainParameterValues
 {
-    float count = 16.0f;
-    float size = 160.0f;
-    float shape = 0.0f;
-    float spray = 35.0f;
-    float spread = 70.0f;
-    float transpose = 0.0f;
-    float pitchMode = 0.0f;
-    float pitchRand = 0.0f;
-    float freeze = 0.0f;
-    float reverse = 0.0f;
-    float feedback = 0.0f;
-    float voidSize = 60.0f;
-    float voidMix = 25.0f;
-    float mix = 50.0f;
-    float output = 0.0f;
-    float engine = 0.0f;
-    float density = 18.0f;
-    float revChance = 0.0f;
-    float sizeJitter = 25.0f;
-    float freePitch = 0.0f;
-    float voidTone = 35.0f;
+#define DIRIZ_AZUROVA_PARAM_MEMBER(identifier, name, kind, min, max, defaultValue, ...)                      \
+    float identifier = defaultValue;
+    DIRIZ_AZUROVA_PARAMETERS(DIRIZ_AZUROVA_PARAM_MEMBER)
+#undef DIRIZ_AZUROVA_PARAM_MEMBER
 };
 
 struct GrainSettings
@@ -66,6 +52,21 @@ struct GrainSettings
 // Reads the parameter values into settings: integers rounded (halves away from zero), choices truncated,
 // switches on above 0.5, percentages divided by 100; then count, size and feedback are clamped.
 GrainSettings makeGrainSettings(const GrainParameterValues& values, float sampleRate) noexcept;
+
+// What the void is set to for a Void Size and a Void Tone (0 … 1): larger is longer and slower to decay,
+// brighter damps less. The arguments of VoidReverb::set.
+struct VoidTuning
+{
+    float size;         // factor on the line lengths
+    float decaySeconds; // to -60 dB
+    float dampingHz;
+    float modulation;
+    float diffusion;
+    float highPassHz;
+    float predelayMs;
+};
+
+VoidTuning voidTuning(float size, float tone) noexcept;
 
 // Targets of the two linear ramps around the wet path.
 float mixTarget(const GrainParameterValues& values) noexcept;

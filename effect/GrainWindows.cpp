@@ -1,5 +1,7 @@
 #include "GrainWindows.h"
 
+#include "DspConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +10,6 @@ namespace diriz_azurova
 
 namespace
 {
-constexpr float pi = 3.14159265358979323846f;
-constexpr float twoPi = 2.0f * pi;
 
 float windowValue(int shape, float a) noexcept
 {

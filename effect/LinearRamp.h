@@ -47,10 +47,7 @@ public:
         return current;
     }
 
-    bool isRamping() const noexcept { return countdown > 0; }
-    float currentValue() const noexcept { return current; }
     float targetValue() const noexcept { return target; }
-    int rampLength() const noexcept { return stepsToTarget; }
 
 private:
     float current = 0.0f;

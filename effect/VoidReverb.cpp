@@ -1,5 +1,7 @@
 #include "VoidReverb.h"
 
+#include "DspConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -9,7 +11,6 @@ namespace diriz_azurova
 
 namespace
 {
-constexpr float twoPi = 6.28318530717958647692f;
 
 // Mutually prime-ish line lengths in ms, so the network's modes do not pile up.
 constexpr std::array<float, VoidReverb::numLines> lineBaseMs{29.7f, 37.1f, 41.1f, 43.7f,
@@ -18,6 +19,19 @@ constexpr std::array<float, VoidReverb::numAllpasses> allpassMs{4.77f, 3.59f, 12
 constexpr float rightAllpassFactor = 1.071f; // decorrelates the two diffuser chains
 constexpr std::array<float, VoidReverb::numLines> initialPhases{0.0f,  0.785f, 1.57f, 2.355f,
                                                                 3.14f, 3.925f, 4.71f, 5.495f};
+
+// A decay time is the time to -60 dB: a line of length L loses 10^(decayExponent · L / decay samples).
+constexpr float decayExponent = -3.0f;
+// The modulation sweeps the LFOs from the slowest rate up by the range (Hz); each line runs at its own
+// multiple (1 + spread · line) so the lines never swing together.
+constexpr float slowestLfoHz = 0.15f;
+constexpr float lfoRangeHz = 0.6f;
+constexpr float lfoSpread = 0.137f;
+// How far a read swings at full modulation: enough to break up the modes, too little to hear as vibrato.
+constexpr float modulationDepthSeconds = 0.004f;
+// The allpass coefficient at full diffusion; above it the diffusers ring on their own.
+constexpr float fullDiffusionCoefficient = 0.72f;
+constexpr float longestPredelayMs = 500.0f;
 
 int32_t powerOfTwoAtLeast(int32_t n) noexcept
 {
@@ -34,7 +48,8 @@ int32_t truncated(float v) noexcept
 
 float onePoleCoefficient(float hz, float sampleRate) noexcept
 {
-    return 1.0f - std::exp(-twoPi * std::min(std::max(hz, 1.0f), 0.49f * sampleRate) / sampleRate);
+    return 1.0f -
+           std::exp(-twoPi * std::min(std::max(hz, 1.0f), highestOnePoleCutoff * sampleRate) / sampleRate);
 }
 } // namespace
 
@@ -101,22 +116,22 @@ void VoidReverb::set(float size, float decay, float dampingHz, float modulation,
     for (std::size_t j = 0; j < numLines; ++j)
     {
         network.length[j] = sizeFactor * lineBaseMs[j] * sampleRate / 1000.0f;
-        network.gain[j] = std::pow(10.0f, -3.0f * network.length[j] / rt);
+        network.gain[j] = std::pow(10.0f, decayExponent * network.length[j] / rt);
     }
 
     network.damping = onePoleCoefficient(dampingHz, sampleRate);
-    lfoStep = (0.15f + 0.6f * modulation) * twoPi / sampleRate;
+    const float lfoStep = (slowestLfoHz + lfoRangeHz * modulation) * twoPi / sampleRate;
     // Each line's LFO runs at its own multiple of the base rate so the modulation never lines up.
     for (std::size_t j = 0; j < numLines; ++j)
-        network.phaseStep[j] = (1.0f + 0.137f * static_cast<float>(j)) * lfoStep;
-    network.depth = std::clamp(modulation, 0.0f, 1.0f) * 0.004f * sampleRate;
+        network.phaseStep[j] = (1.0f + lfoSpread * static_cast<float>(j)) * lfoStep;
+    network.depth = std::clamp(modulation, 0.0f, 1.0f) * modulationDepthSeconds * sampleRate;
 
-    const float g = std::clamp(diffusion, 0.0f, 1.0f) * 0.72f;
+    const float g = std::clamp(diffusion, 0.0f, 1.0f) * fullDiffusionCoefficient;
     for (auto& ap : allpasses)
         ap.coefficient = g;
 
     highPassLeft.coefficient = highPassRight.coefficient = onePoleCoefficient(highPassHz, sampleRate);
-    predelay = std::clamp(predelayMs, 0.0f, 500.0f) * sampleRate / 1000.0f;
+    predelay = std::clamp(predelayMs, 0.0f, longestPredelayMs) * sampleRate / 1000.0f;
 }
 
 void VoidReverb::process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept

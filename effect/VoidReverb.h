@@ -56,14 +56,11 @@ public:
     float lineGain(int line) const noexcept { return network.gain[static_cast<std::size_t>(line)]; }
     float dampingCoefficient() const noexcept { return network.damping; }
     float predelaySamples() const noexcept { return predelay; }
-    float allpassCoefficient() const noexcept { return allpasses[0].coefficient; }
     int32_t allpassDelay(int channel, int stage) const noexcept
     {
         return allpasses[static_cast<std::size_t>(channel * numAllpasses + stage)].delay;
     }
     float modulationDepth() const noexcept { return network.depth; }
-    float lfoIncrement() const noexcept { return lfoStep; }
-    float highPassCoefficient() const noexcept { return highPassLeft.coefficient; }
 
 private:
     // Longest run the stages take at once; also bounded by the shortest allpass delay.
@@ -101,7 +98,6 @@ private:
     std::vector<float> lineBuffers; // the network's eight lines, interleaved
     VoidNetwork network;            // its lines pointer is set before each use, so copies stay valid
     int runLimit = 1;
-    float lfoStep = 0.0f;
     float predelay = 0.0f;
     Delay predelayLeft, predelayRight;
     std::array<Allpass, 2 * numAllpasses> allpasses; // left chain, then right chain

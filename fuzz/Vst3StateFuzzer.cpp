@@ -111,12 +111,14 @@ private:
         for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
         {
             PClassInfo info;
-            if (factory->getClassInfo(i, &info) == kResultOk && std::strcmp(info.category, kVstAudioEffectClass) == 0)
+            if (factory->getClassInfo(i, &info) == kResultOk &&
+                std::strcmp(info.category, kVstAudioEffectClass) == 0)
                 factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component));
         }
 
         if (component == nullptr || component->initialize(nullptr) != kResultOk ||
-            component->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor)) != kResultOk)
+            component->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor)) !=
+                kResultOk)
             fail("the module's component cannot be created");
 
         Vst::SpeakerArrangement stereo = Vst::SpeakerArr::kStereo;

@@ -13,7 +13,8 @@ packages=(
     libjack-jackd2-dev
     xvfb xauth openbox wmctrl
     lilv-utils lv2-dev sordi
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
+    ccache
     dpkg-dev file lintian
 )
 

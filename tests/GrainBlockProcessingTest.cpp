@@ -1,4 +1,5 @@
 #include "GrainTestSignals.h"
+#include "tests/support/WorstCase.h"
 
 #include <gtest/gtest.h>
 
@@ -332,18 +333,7 @@ GrainParameterValues shortSnappyGrains()
 
 GrainParameterValues denseWorstCase()
 {
-    GrainParameterValues p;
-    p.engine = 1.0f;
-    p.density = 100.0f;
-    p.count = 64.0f;
-    p.size = 1000.0f;
-    p.sizeJitter = 100.0f;
-    p.spray = 100.0f;
-    p.pitchRand = 100.0f;
-    p.feedback = 95.0f;
-    p.voidSize = 100.0f;
-    p.voidMix = 100.0f;
-    return p;
+    return nimbet::test::worstCaseValues();
 }
 
 // Long grains an octave up, the fastest a grain can travel toward the write position.

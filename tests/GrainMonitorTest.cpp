@@ -122,7 +122,9 @@ TEST_F(MonitorFixture, LiveLayersStayInsideTheRepaintedArea)
             for (int x = 0; x < image.getWidth(); ++x)
             {
                 if (!live.contains(x, y))
+                {
                     ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0) << x << ", " << y << " at " << s;
+                }
             }
     }
 }
@@ -169,7 +171,9 @@ TEST_F(MonitorFixture, EachGrainStaysInsideItsBounds)
             for (int x = 0; x < width; ++x)
             {
                 if (!bounds.contains(x, y))
+                {
                     ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0) << x << ", " << y;
+                }
             }
     }
 }

@@ -9,6 +9,7 @@
 // NIMBET_WRITE_GRAIN_FIXTURES=1 writes the recordings anew instead of comparing. Only for a change
 // that is meant to change the sound.
 #include "GrainTestSignals.h"
+#include "tests/support/WorstCase.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -58,16 +59,7 @@ struct StoredCase
 
 GrainParameterValues worstCase()
 {
-    return with({{&P::engine, 1.0f},
-                 {&P::density, 100.0f},
-                 {&P::count, 64.0f},
-                 {&P::size, 1000.0f},
-                 {&P::sizeJitter, 100.0f},
-                 {&P::spray, 100.0f},
-                 {&P::pitchRand, 100.0f},
-                 {&P::feedback, 95.0f},
-                 {&P::voidSize, 100.0f},
-                 {&P::voidMix, 100.0f}});
+    return nimbet::test::worstCaseValues();
 }
 
 const StoredCase storedCases[] = {

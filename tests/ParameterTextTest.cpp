@@ -1,10 +1,14 @@
 #include "effect/DirizAzurovaProcessor.h"
 #include "framework/processor/ParameterHelpers.h"
+#include "tests/support/ExpectedParameters.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using nimbet::test::expectedParameters;
+using nimbet::test::factoryProgramNames;
+
 struct TextCase
 {
     float value;
@@ -127,49 +131,14 @@ TEST_F(ProcessorParameters, MiddlePositionsOfSkewedControls)
     EXPECT_EQ(output.getText(0.5f, 32), "-6.00 dB");
 }
 
-struct LayoutEntry
+TEST_F(ProcessorParameters, LayoutOrderNamesRangesDefaultsAndTexts)
 {
-    const char* id;
-    const char* name;
-    float defaultPlain;
-    const char* defaultText;
-    float min;
-    float max;
-};
-
-TEST_F(ProcessorParameters, LayoutOrderNamesDefaultsAndTexts)
-{
-    const LayoutEntry expected[] = {
-        {"count", "Count", 16, "16", 1, 64},
-        {"size", "Size", 160, "160 ms", 30, 1000},
-        {"shape", "Shape", 0, "Smooth", 0, 3},
-        {"spray", "Spray", 35, "35.0 %", 0, 100},
-        {"spread", "Spread", 70, "70.0 %", 0, 100},
-        {"transpose", "Transpose", 0, "0 st", -24, 12},
-        {"pitchMode", "Pitch Mode", 0, "Chromatic", 0, 4},
-        {"pitchRand", "Pitch Random", 0, "0.00 %", 0, 100},
-        {"lock", "Pitch Lock", 0, "Off", 0, 1},
-        {"freeze", "Freeze", 0, "Off", 0, 1},
-        {"reverse", "Reverse", 0, "Off", 0, 1},
-        {"feedback", "Feedback", 0, "0.00 %", 0, 95},
-        {"voidSize", "Void Size", 60, "60.0 %", 0, 100},
-        {"voidMix", "Void Mix", 25, "25.0 %", 0, 100},
-        {"mix", "Mix", 50, "50.0 %", 0, 100},
-        {"output", "Output", 0, "0.00 dB", -24, 12},
-        {"engine", "Grain Engine", 0, "Count", 0, 1},
-        {"density", "Density", 18, "18.0 /s", 1, 100},
-        {"revChance", "Reverse Chance", 0, "0.00 %", 0, 100},
-        {"sizeJitter", "Size Jitter", 25, "25.0 %", 0, 100},
-        {"freePitch", "Free Pitch", 0, "Off", 0, 1},
-        {"voidTone", "Void Tone", 35, "35.0 %", 0, 100},
-    };
-
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ(parameters.size(), (int)std::size(expected));
+    ASSERT_EQ(parameters.size(), (int)expectedParameters.size());
 
     for (int i = 0; i < parameters.size(); ++i)
     {
-        const auto& e = expected[i];
+        const auto& e = expectedParameters[(size_t)i];
         auto* p = dynamic_cast<juce::RangedAudioParameter*>(parameters[i]);
         ASSERT_NE(p, nullptr);
         SCOPED_TRACE(e.id);
@@ -179,23 +148,27 @@ TEST_F(ProcessorParameters, LayoutOrderNamesDefaultsAndTexts)
         EXPECT_EQ(p->getVersionHint(), 1);
         EXPECT_TRUE(p->getLabel().isEmpty());
         EXPECT_TRUE(p->isAutomatable());
-        EXPECT_NEAR(p->convertFrom0to1(p->getDefaultValue()), e.defaultPlain, 1.0e-4f);
+        EXPECT_NEAR(p->convertFrom0to1(p->getDefaultValue()), e.defaultValue, 1.0e-4f);
         EXPECT_EQ(p->getText(p->getDefaultValue(), 64), e.defaultText);
-        EXPECT_FLOAT_EQ(p->getNormalisableRange().start, e.min);
-        EXPECT_FLOAT_EQ(p->getNormalisableRange().end, e.max);
+        EXPECT_EQ(p->getText(0.5f, 64), e.middleText);
+        EXPECT_FLOAT_EQ(p->getNormalisableRange().start, e.minimum);
+        EXPECT_FLOAT_EQ(p->getNormalisableRange().end, e.maximum);
+        if (!e.entries.empty())
+        {
+            EXPECT_EQ(p->getNumSteps(), (int)e.entries.size());
+        }
+        for (size_t entry = 0; entry < e.entries.size(); ++entry)
+            EXPECT_EQ(p->getText(p->convertTo0to1((float)entry), 64), e.entries[entry]);
         // Stored normalised, so a default inside the range comes back within float rounding.
-        EXPECT_NEAR(processor.parameters.getRawParameterValue(e.id)->load(), e.defaultPlain, 1.0e-4f);
+        EXPECT_NEAR(processor.parameters.getRawParameterValue(e.id)->load(), e.defaultValue, 1.0e-4f);
     }
 }
 
 TEST_F(ProcessorParameters, ProgramsAreInitThenTheFactoryNine)
 {
-    const char* names[] = {"Init",          "Nimbet Bloom",  "Glass Pollen",  "Under Moss",  "Fifth Mycelium",
-                           "Minor Lantern", "Major Drizzle", "Backwards Fog", "Lone Nimbet", "Abyssal Swarm"};
-
-    ASSERT_EQ(processor.getNumPrograms(), 10);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(processor.getProgramName(i), names[i]);
+    ASSERT_EQ(processor.getNumPrograms(), (int)factoryProgramNames.size());
+    for (int i = 0; i < processor.getNumPrograms(); ++i)
+        EXPECT_EQ(processor.getProgramName(i), factoryProgramNames[(size_t)i]);
 
     EXPECT_EQ(processor.getProgramName(10), "");
     EXPECT_EQ(processor.getProgramName(-1), "");

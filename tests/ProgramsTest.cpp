@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "tests/support/ExpectedParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -101,17 +102,17 @@ constexpr ProgramRow factoryTable[] = {
     {"Abyssal Swarm", 64, 900, blank, 100, blank, -24, 1, 50, blank, 45, 100, 60, 10, 75},
 };
 
-const std::map<juce::String, float> parameterDefaults{
-    {"count", 16},    {"size", 160},    {"shape", 0},     {"spray", 35},    {"spread", 70},
-    {"transpose", 0}, {"pitchMode", 0}, {"pitchRand", 0}, {"lock", 0},      {"freeze", 0},
-    {"reverse", 0},   {"feedback", 0},  {"voidSize", 60}, {"voidMix", 25},  {"mix", 50},
-    {"output", 0},    {"engine", 0},    {"density", 18},  {"revChance", 0}, {"sizeJitter", 25},
-    {"freePitch", 0}, {"voidTone", 35},
-};
+std::map<juce::String, float> parameterDefaults()
+{
+    std::map<juce::String, float> defaults;
+    for (const auto& parameter : nimbet::test::expectedParameters)
+        defaults[parameter.id] = parameter.defaultValue;
+    return defaults;
+}
 
 std::map<juce::String, float> expectedValues(const ProgramRow& row)
 {
-    auto values = parameterDefaults;
+    auto values = parameterDefaults();
     const std::pair<const char*, float> listed[] = {
         {"count", row.count},         {"size", row.size},
         {"shape", row.shape},         {"spray", row.spray},
@@ -130,7 +131,7 @@ TEST(Programs, EachFactoryProgramSetsAllTwentyTwoValuesOfTheTable)
 {
     DirizAzurovaProcessor processor;
     ASSERT_EQ(processor.getNumPrograms(), 1 + static_cast<int>(std::size(factoryTable)));
-    ASSERT_EQ(parameterDefaults.size(), static_cast<size_t>(diriz_azurova::numParameters));
+    ASSERT_EQ(parameterDefaults().size(), static_cast<size_t>(diriz_azurova::numParameters));
     juce::Random random(5);
 
     for (int i = 0; i < static_cast<int>(std::size(factoryTable)); ++i)

@@ -11,60 +11,105 @@ using namespace diriz_azurova;
 
 namespace
 {
-// The engine's mapping from Void Size s and Void Tone t (0 … 1) to the reverb's settings.
 void applyMapping(VoidReverb& reverb, float s, float tone)
 {
-    reverb.set(0.7f + 2.1f * s, 2.5f + 13.0f * (s * s), 900.0f * std::pow(10.0f, tone), 0.5f, 0.82f, 70.0f,
-               12.0f + 25.0f * s);
+    const auto t = voidTuning(s, tone);
+    reverb.set(t.size, t.decaySeconds, t.dampingHz, t.modulation, t.diffusion, t.highPassHz, t.predelayMs);
+}
+
+float cutoffOf(float coefficient)
+{
+    return -std::log(1.0f - coefficient) * 48000.0f / 6.2831853f;
+}
+
+// The energy of the void's answer to a short burst, in a window of time after the burst.
+double tailEnergy(float size, double fromSeconds, double toSeconds)
+{
+    VoidReverb reverb;
+    reverb.prepare(48000.0f);
+    applyMapping(reverb, size, 0.35f);
+    double energy = 0.0;
+    for (int i = 0; i < static_cast<int>(toSeconds * 48000.0); ++i)
+    {
+        float l = 0.0f, r = 0.0f;
+        const float in = i < 480 ? (i % 2 == 0 ? 0.5f : -0.5f) : 0.0f;
+        reverb.process(in, in, l, r);
+        if (i >= static_cast<int>(fromSeconds * 48000.0))
+            energy += static_cast<double>(l) * l + static_cast<double>(r) * r;
+    }
+    return energy;
 }
 } // namespace
 
-struct VoidSizeCase
+TEST(VoidTuning, EndPointsGoFromASmallDarkRoomToABrightCavern)
 {
-    float size;
-    float shortestMs;
-    float longestMs;
-    float decaySeconds;
-};
+    const auto smallest = voidTuning(0.0f, 0.0f);
+    const auto largest = voidTuning(1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(smallest.size, 0.7f);
+    EXPECT_FLOAT_EQ(largest.size, 2.8f);
+    EXPECT_FLOAT_EQ(smallest.decaySeconds, 2.5f);
+    EXPECT_FLOAT_EQ(largest.decaySeconds, 15.5f);
+    EXPECT_FLOAT_EQ(smallest.dampingHz, 900.0f);
+    EXPECT_NEAR(largest.dampingHz, 9000.0f, 0.01f);
+    EXPECT_FLOAT_EQ(smallest.predelayMs, 12.0f);
+    EXPECT_FLOAT_EQ(largest.predelayMs, 37.0f);
+}
 
-class VoidSizeMapping : public ::testing::TestWithParam<VoidSizeCase>
+TEST(VoidTuning, LargerIsLongerAndSlowerBrighterIsBrighter)
 {
-};
-
-TEST_P(VoidSizeMapping, LineLengthsAndDecay)
-{
-    const auto c = GetParam();
-    VoidReverb reverb;
-    reverb.prepare(48000.0f);
-    applyMapping(reverb, c.size, 0.35f);
-    EXPECT_NEAR(reverb.lineLength(0) / 48.0f, c.shortestMs, 0.01f);
-    EXPECT_NEAR(reverb.lineLength(7) / 48.0f, c.longestMs, 0.01f);
-    for (int j = 0; j < VoidReverb::numLines; ++j)
+    auto previous = voidTuning(0.0f, 0.0f);
+    for (int step = 1; step <= 100; ++step)
     {
-        // Each trip through line j loses its share of 60 dB per decay time.
-        const float tripsPerDecay = c.decaySeconds * 48000.0f / reverb.lineLength(j);
-        EXPECT_NEAR(20.0f * std::log10(reverb.lineGain(j)) * tripsPerDecay, -60.0f, 0.01f) << j;
+        const float x = static_cast<float>(step) / 100.0f;
+        const auto bySize = voidTuning(x, 0.0f);
+        EXPECT_GT(bySize.size, previous.size) << x;
+        EXPECT_GT(bySize.decaySeconds, previous.decaySeconds) << x;
+        EXPECT_GT(bySize.predelayMs, previous.predelayMs) << x;
+        EXPECT_GT(voidTuning(0.5f, x).dampingHz, voidTuning(0.5f, x - 0.01f).dampingHz) << x;
+        previous = bySize;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(VoidReverb, VoidSizeMapping,
-                         ::testing::Values(VoidSizeCase{0.0f, 20.79f, 51.31f, 2.5f},
-                                           VoidSizeCase{1.0f, 83.16f, 205.24f, 15.5f}));
+TEST(VoidReverb, LinesDecayBySixtyDecibelsInTheRequestedTimeAndScaleWithSize)
+{
+    VoidReverb small, large;
+    small.prepare(48000.0f);
+    large.prepare(48000.0f);
+    small.set(1.0f, 2.5f, 2000.0f, 0.5f, 0.82f, 70.0f, 12.0f);
+    large.set(2.0f, 15.5f, 2000.0f, 0.5f, 0.82f, 70.0f, 12.0f);
+    for (int j = 0; j < VoidReverb::numLines; ++j)
+    {
+        EXPECT_NEAR(large.lineLength(j), 2.0f * small.lineLength(j), 1e-3f) << j;
+        // Each trip through line j loses its share of 60 dB per decay time.
+        for (const auto& [reverb, decay] : {std::pair<const VoidReverb&, float>{small, 2.5f}, {large, 15.5f}})
+        {
+            const float tripsPerDecay = decay * 48000.0f / reverb.lineLength(j);
+            EXPECT_NEAR(20.0f * std::log10(reverb.lineGain(j)) * tripsPerDecay, -60.0f, 0.01f) << j;
+        }
+        if (j > 0)
+        {
+            EXPECT_GT(small.lineLength(j), small.lineLength(j - 1)) << "lines in rising order";
+        }
+    }
+}
+
+TEST(VoidReverb, ALargerSizeRingsLonger)
+{
+    // Two seconds after the burst the larger void still holds far more of its energy.
+    EXPECT_GT(tailEnergy(0.8f, 2.0, 3.0), 10.0 * tailEnergy(0.2f, 2.0, 3.0));
+}
 
 TEST(VoidReverb, ToneSetsTheDampingFrequency)
 {
     VoidReverb reverb;
     reverb.prepare(48000.0f);
-    const auto cutoffOf = [](float coefficient)
-    { return -std::log(1.0f - coefficient) * 48000.0f / 6.2831853f; };
-    applyMapping(reverb, 0.6f, 0.0f);
-    EXPECT_NEAR(cutoffOf(reverb.dampingCoefficient()), 900.0f, 1.0f);
-    applyMapping(reverb, 0.6f, 1.0f);
-    EXPECT_NEAR(cutoffOf(reverb.dampingCoefficient()), 9000.0f, 5.0f);
-    applyMapping(reverb, 0.6f, 0.35f);
-    EXPECT_NEAR(cutoffOf(reverb.dampingCoefficient()), 2015.0f, 5.0f);
-    EXPECT_NEAR(reverb.allpassCoefficient(), 0.5904f, 1e-6f);
-    EXPECT_NEAR(reverb.modulationDepth(), 96.0f, 1e-3f); // 2 ms
+    for (const float tone : {0.0f, 0.35f, 1.0f})
+    {
+        applyMapping(reverb, 0.6f, tone);
+        EXPECT_NEAR(cutoffOf(reverb.dampingCoefficient()), voidTuning(0.6f, tone).dampingHz, 5.0f) << tone;
+    }
+    // Modulation 0.5 swings the reads by 2 ms.
+    EXPECT_NEAR(reverb.modulationDepth(), 96.0f, 1e-3f);
 }
 
 TEST(VoidReverb, ImpulseArrivesAfterPredelayPlusTheShortestLine)

@@ -111,7 +111,8 @@ void EditorBase::paint(juce::Graphics& g)
     if (getWidth() < 1 || getHeight() < 1)
         return;
 
-    const auto& layers = staticLayersAt(juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f));
+    const auto& layers =
+        staticLayersAt(juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f));
 
     if (layers.getWidth() == getWidth() && layers.getHeight() == getHeight())
         g.drawImageAt(layers, 0, 0);
@@ -124,7 +125,8 @@ void EditorBase::paintBackdropBehind(juce::Graphics& g, const juce::Component& c
     if (getWidth() < 1 || getHeight() < 1)
         return;
 
-    const auto& layers = staticLayersAt(juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f));
+    const auto& layers =
+        staticLayersAt(juce::jmax(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f));
     const auto origin = getLocalPoint(&child, juce::Point<int>()).toFloat();
     g.drawImage(layers, getLocalBounds().toFloat() - origin, juce::RectanglePlacement::stretchToFit);
 }

@@ -112,7 +112,6 @@ public:
     bool isRandomisable(const juce::String& parameterID) const;
     void excludeFromRandom(const juce::StringArray& parameterIDs);
     void includeInRandom(const juce::String& parameterID);
-    const std::set<juce::String>& getRandomExclusions() const { return randomExclusions; }
     static void randomizeParameter(juce::RangedAudioParameter& parameter, float amount,
                                    juce::Random& generator);
 

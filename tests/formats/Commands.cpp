@@ -1,7 +1,8 @@
 #include "tests/formats/Commands.h"
 
+#include "tests/support/CommandRunner.h"
+
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -20,7 +21,7 @@ namespace
 
 juce::String quoted(const juce::String& argument)
 {
-    return "'" + argument.replace("'", "'\\''") + "'";
+    return juce::String(nimbet::test::shellQuoted(argument.toStdString()));
 }
 
 } // namespace
@@ -35,22 +36,8 @@ CommandRun runCommand(const juce::StringArray& command, const juce::StringPairAr
     for (const auto& argument : command)
         line << quoted(argument) << " ";
 
-    line << "2>&1 </dev/null";
-
-    CommandRun run;
-    FILE* pipe = popen(line.toRawUTF8(), "r");
-
-    if (pipe == nullptr)
-        return run;
-
-    char chunk[4096];
-
-    while (const size_t got = std::fread(chunk, 1, sizeof(chunk), pipe))
-        run.output += juce::String::fromUTF8(chunk, static_cast<int>(got));
-
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const auto ran = nimbet::test::runShell(line.toStdString());
+    return {ran.exitCode, juce::String::fromUTF8(ran.output.data(), static_cast<int>(ran.output.size()))};
 }
 
 bool haveCommand(const juce::String& name)

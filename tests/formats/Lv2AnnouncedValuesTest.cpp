@@ -2,7 +2,7 @@
 // their values: a small host on lilv, as Linux hosts are, reads the patch:Set messages the plug-in
 // writes to its output port after instantiation and after a state restore.
 
-#include "tests/formats/ExpectedParameters.h"
+#include "tests/support/ExpectedParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <lilv/lilv.h>
@@ -24,6 +24,7 @@
 
 namespace nimbet::formats::test
 {
+using namespace nimbet::test;
 namespace
 {
 

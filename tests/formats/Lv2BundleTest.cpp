@@ -3,7 +3,7 @@
 
 #include "tests/RequiredEnvironment.h"
 #include "tests/formats/Commands.h"
-#include "tests/formats/ExpectedParameters.h"
+#include "tests/support/ExpectedParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 namespace nimbet::formats::test
 {
+using namespace nimbet::test;
 namespace
 {
 

@@ -2,8 +2,8 @@
 // parameters and programs, the editor as an LV2 UI, and the same sound.
 
 #include "tests/RequiredEnvironment.h"
-#include "tests/formats/ExpectedParameters.h"
 #include "tests/formats/HostedFormats.h"
+#include "tests/support/ExpectedParameters.h"
 #include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
 #include "tools/render/DemoPhrase.h"
@@ -18,6 +18,7 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 
 namespace nimbet::formats::test
 {
+using namespace nimbet::test;
 namespace
 {
 

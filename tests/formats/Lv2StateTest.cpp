@@ -1,9 +1,9 @@
 // The LV2's state through JUCE's LV2 host: saved and restored in a fresh instance, and exchanged with
 // the VST3 in both directions, since both carry the same tree.
 
-#include "tests/formats/ExpectedParameters.h"
 #include "tests/formats/HostedFormats.h"
 #include "tests/formats/PluginStates.h"
+#include "tests/support/ExpectedParameters.h"
 #include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
 
@@ -15,6 +15,7 @@
 
 namespace nimbet::formats::test
 {
+using namespace nimbet::test;
 namespace
 {
 

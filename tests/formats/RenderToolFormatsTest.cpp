@@ -3,7 +3,7 @@
 // JUCE's LV2 plug-ins take their parameters through an atom port).
 
 #include "tests/formats/Commands.h"
-#include "tests/formats/ExpectedParameters.h"
+#include "tests/support/ExpectedParameters.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -13,6 +13,7 @@
 
 namespace nimbet::formats::test
 {
+using namespace nimbet::test;
 namespace
 {
 

@@ -1,10 +1,10 @@
+#include "tests/support/CommandRunner.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sys/wait.h>
 
 namespace nimbet::host::test
 {
@@ -20,7 +20,13 @@ struct ToolRun
 
 juce::String quoted(const juce::String& argument)
 {
-    return "'" + argument.replace("'", "'\\''") + "'";
+    return juce::String(nimbet::test::shellQuoted(argument.toStdString()));
+}
+
+ToolRun runShell(const juce::String& commandLine)
+{
+    const auto ran = nimbet::test::runShell(commandLine.toStdString());
+    return {ran.exitCode, juce::String::fromUTF8(ran.output.data(), static_cast<int>(ran.output.size()))};
 }
 
 ToolRun runTool(const juce::StringArray& arguments, const juce::File& workingDirectory)
@@ -31,22 +37,7 @@ ToolRun runTool(const juce::StringArray& arguments, const juce::File& workingDir
     for (const auto& argument : arguments)
         command << " " << quoted(argument);
 
-    command << " 2>&1 </dev/null";
-
-    ToolRun run;
-    FILE* pipe = popen(command.toRawUTF8(), "r");
-
-    if (pipe == nullptr)
-        return run;
-
-    char chunk[4096];
-
-    while (const size_t got = std::fread(chunk, 1, sizeof(chunk), pipe))
-        run.output += juce::String::fromUTF8(chunk, static_cast<int>(got));
-
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runShell(command);
 }
 
 struct WavFacts
@@ -356,13 +347,7 @@ TEST_F(RenderTool, AnInterruptedRenderLeavesTheOldFileAndNoTemporaryFile)
     const auto command = "bash -c '" + juce::String(NIMBET_RENDER_TOOL) +
                          " tone.wav -o take.wav -p \"Abyssal Swarm\" --tail 300 & pid=$!; sleep 1; "
                          "kill -INT $pid; wait $pid; echo exit=$?'";
-    FILE* pipe = popen(("cd '" + folder.getFullPathName() + "' && " + command + " 2>&1").toRawUTF8(), "r");
-    ASSERT_NE(pipe, nullptr);
-    juce::String printed;
-    char chunk[4096];
-    while (const size_t got = std::fread(chunk, 1, sizeof(chunk), pipe))
-        printed += juce::String::fromUTF8(chunk, static_cast<int>(got));
-    pclose(pipe);
+    const auto printed = runShell("cd " + quoted(folder.getFullPathName()) + " && " + command).output;
 
     EXPECT_TRUE(printed.contains("exit=130")) << printed;
     EXPECT_TRUE(printed.contains("interrupted")) << printed;

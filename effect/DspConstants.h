@@ -1,0 +1,14 @@
+// Constants the DSP files share. Plain C++: the engine builds without the JUCE modules.
+#pragma once
+
+namespace diriz_azurova
+{
+
+constexpr float pi = 3.14159265358979323846f;
+constexpr float twoPi = 2.0f * pi; // the float nearest 2π, as the literal would give
+
+// A one-pole filter's cutoff stays below this fraction of the sample rate, under the Nyquist frequency,
+// where its coefficient formula stops meaning a cutoff.
+constexpr float highestOnePoleCutoff = 0.49f;
+
+} // namespace diriz_azurova

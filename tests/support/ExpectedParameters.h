@@ -1,0 +1,66 @@
+#pragma once
+
+// The effect's parameters as a host must see them, written out by hand: ID, name, plain range, default,
+// the unit of the value text, the texts at the default and at the control's middle (which pins the skew),
+// and the entries of lists and switches. Deliberately not derived from the product's parameter table, so
+// an accidental change there fails the unit and format tests that read this one.
+
+#include <array>
+#include <vector>
+
+namespace nimbet::test
+{
+
+struct ExpectedParameter
+{
+    const char* id;
+    const char* name;
+    float minimum;
+    float maximum;
+    float defaultValue;
+    const char* unit;                 // as the editor shows it; empty for none
+    const char* defaultText;          // the value text at the default
+    const char* middleText;           // the value text at normalised 0.5
+    std::vector<const char*> entries; // empty for numbers
+};
+
+inline const std::vector<const char*> offOn{"Off", "On"};
+
+inline const std::array<ExpectedParameter, 22> expectedParameters{{
+    {"count", "Count", 1, 64, 16, "", "16", "32", {}},
+    {"size", "Size", 30, 1000, 160, "ms", "160 ms", "180 ms", {}},
+    {"shape", "Shape", 0, 3, 0, "", "Smooth", "Sustained", {"Smooth", "Snappy", "Sustained", "Sloped"}},
+    {"spray", "Spray", 0, 100, 35, "%", "35.0 %", "50.0 %", {}},
+    {"spread", "Spread", 0, 100, 70, "%", "70.0 %", "50.0 %", {}},
+    {"transpose", "Transpose", -24, 12, 0, "st", "0 st", "-6 st", {}},
+    {"pitchMode",
+     "Pitch Mode",
+     0,
+     4,
+     0,
+     "",
+     "Chromatic",
+     "Fifths",
+     {"Chromatic", "Octaves", "Fifths", "Minor", "Major"}},
+    {"pitchRand", "Pitch Random", 0, 100, 0, "%", "0.00 %", "50.0 %", {}},
+    {"lock", "Pitch Lock", 0, 1, 0, "", "Off", "On", offOn},
+    {"freeze", "Freeze", 0, 1, 0, "", "Off", "On", offOn},
+    {"reverse", "Reverse", 0, 1, 0, "", "Off", "On", offOn},
+    {"feedback", "Feedback", 0, 95, 0, "%", "0.00 %", "47.5 %", {}},
+    {"voidSize", "Void Size", 0, 100, 60, "%", "60.0 %", "50.0 %", {}},
+    {"voidMix", "Void Mix", 0, 100, 25, "%", "25.0 %", "50.0 %", {}},
+    {"mix", "Mix", 0, 100, 50, "%", "50.0 %", "50.0 %", {}},
+    {"output", "Output", -24, 12, 0, "dB", "0.00 dB", "-6.00 dB", {}},
+    {"engine", "Grain Engine", 0, 1, 0, "", "Count", "Count", {"Count", "Density"}},
+    {"density", "Density", 1, 100, 18, "/s", "18.0 /s", "20.0 /s", {}},
+    {"revChance", "Reverse Chance", 0, 100, 0, "%", "0.00 %", "50.0 %", {}},
+    {"sizeJitter", "Size Jitter", 0, 100, 25, "%", "25.0 %", "50.0 %", {}},
+    {"freePitch", "Free Pitch", 0, 1, 0, "", "Off", "On", offOn},
+    {"voidTone", "Void Tone", 0, 100, 35, "%", "35.0 %", "50.0 %", {}},
+}};
+
+inline const std::array<const char*, 10> factoryProgramNames{
+    "Init",          "Nimbet Bloom",  "Glass Pollen",  "Under Moss",  "Fifth Mycelium",
+    "Minor Lantern", "Major Drizzle", "Backwards Fog", "Lone Nimbet", "Abyssal Swarm"};
+
+} // namespace nimbet::test
