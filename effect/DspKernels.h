@@ -1,9 +1,10 @@
 // The two inner loops that cost the most, behind a table of function pointers: one grain voice rendered
 // over a run of samples, and the void's eight-line feedback network over a run of samples.
 //
-// The same source (DspKernelsImpl.h) is compiled twice: once for the x86-64 baseline (SSE2) and once
+// The same source (DspKernelsImpl.h) is compiled twice on x86-64: once for the baseline (SSE2) and once
 // with AVX2 and FMA enabled; bestDspKernels() picks the second where the processor and the operating
 // system support it. The second fuses multiply-adds, so the two agree to rounding, not to the bit.
+// On aarch64 it is compiled once, for NEON (always there, and always fusing), and that is the best.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +71,8 @@ struct DspKernels
                          int n);
 };
 
-// The x86-64 baseline build; runs on every processor.
+// The build for the architecture's baseline (SSE2 on x86-64, NEON on aarch64); runs on every
+// processor of it.
 const DspKernels& baselineDspKernels() noexcept;
 
 // The fastest build this processor runs.

@@ -24,6 +24,10 @@
 // Where the processor fuses multiply-adds they are fused; results differ from the baseline build in the
 // last bits only, and each build is deterministic.
 //
+// On aarch64 the 256-bit vector types become pairs of NEON registers, which GCC handles on its own;
+// where an x86 instruction is named below, a NEON form stands beside it. NEON always fuses
+// multiply-adds, so the aarch64 build rounds like the AVX2 build, not like the x86-64 baseline.
+//
 // No function here is shared with another translation unit: everything is static, so the linker can
 // never hand baseline code a helper compiled for AVX2.
 #include "DspKernels.h"
@@ -34,6 +38,16 @@
 
 #if defined(__AVX__)
 #include <immintrin.h>
+#endif
+#if defined(__aarch64__)
+#include <arm_neon.h>
+#endif
+
+// Whether mulAdd and mulSub round once.
+#if defined(__FMA__) || defined(__aarch64__)
+#define NIMBET_KERNEL_FUSES 1
+#else
+#define NIMBET_KERNEL_FUSES 0
 #endif
 
 #ifndef NIMBET_KERNEL_NAMESPACE
@@ -85,6 +99,47 @@ inline void store8(float* p, f8 v)
     std::memcpy(p, &v, sizeof v);
 }
 
+#if defined(__aarch64__)
+// The two NEON registers of an eight-lane vector, and back; GCC keeps them in registers.
+inline float32x4_t lowHalf(f8 v)
+{
+    return (float32x4_t)__builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+inline float32x4_t highHalf(f8 v)
+{
+    return (float32x4_t)__builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+inline int32x4_t lowHalf(i8 v)
+{
+    return (int32x4_t)__builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+inline int32x4_t highHalf(i8 v)
+{
+    return (int32x4_t)__builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+inline float64x2_t lowHalf(d4 v)
+{
+    return (float64x2_t)__builtin_shufflevector(v, v, 0, 1);
+}
+inline float64x2_t highHalf(d4 v)
+{
+    return (float64x2_t)__builtin_shufflevector(v, v, 2, 3);
+}
+inline f8 fromHalves(float32x4_t lo, float32x4_t hi)
+{
+    return __builtin_shufflevector((f4)lo, (f4)hi, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+inline i8 fromHalves(int32x4_t lo, int32x4_t hi)
+{
+    return __builtin_shufflevector((i4)lo, (i4)hi, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+inline d4 fromHalves(float64x2_t lo, float64x2_t hi)
+{
+    typedef double d2 __attribute__((vector_size(16)));
+    return __builtin_shufflevector((d2)lo, (d2)hi, 0, 1, 2, 3);
+}
+#endif
+
 // Lane-wise a where the mask is set, else b; masks come from comparisons (all ones or all zeros).
 inline f8 select(i8 mask, f8 a, f8 b)
 {
@@ -97,6 +152,8 @@ inline f8 lowerOf(f8 a, f8 b)
 {
 #if defined(__AVX__)
     return (f8)_mm256_min_ps((__m256)a, (__m256)b);
+#elif defined(__aarch64__)
+    return fromHalves(vminq_f32(lowHalf(a), lowHalf(b)), vminq_f32(highHalf(a), highHalf(b)));
 #else
     return select(b < a, b, a);
 #endif
@@ -114,6 +171,8 @@ inline i8 lowerOf(i8 a, i8 b)
 {
 #if defined(__AVX2__)
     return (i8)_mm256_min_epi32((__m256i)a, (__m256i)b);
+#elif defined(__aarch64__)
+    return fromHalves(vminq_s32(lowHalf(a), lowHalf(b)), vminq_s32(highHalf(a), highHalf(b)));
 #else
     return (i8)select(b < a, (f8)b, (f8)a);
 #endif
@@ -166,6 +225,8 @@ inline d4 floorOf(d4 p)
 {
 #if defined(__AVX__)
     return (d4)_mm256_round_pd((__m256d)p, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+#elif defined(__aarch64__)
+    return fromHalves(vrndmq_f64(lowHalf(p)), vrndmq_f64(highHalf(p)));
 #else
     const d4 r = (p + splat(roundingMagic)) - splat(roundingMagic);
     return r - (d4)((l4)(r > p) & (l4)splat(1.0));
@@ -177,6 +238,8 @@ inline f8 floorOf(f8 x)
 {
 #if defined(__AVX__)
     return (f8)_mm256_round_ps((__m256)x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+#elif defined(__aarch64__)
+    return fromHalves(vrndmq_f32(lowHalf(x)), vrndmq_f32(highHalf(x)));
 #else
     // Truncate, then step down where that rounded up.
     const f8 t = __builtin_convertvector(__builtin_convertvector(x, i8), f8);
@@ -195,6 +258,9 @@ inline f8 mulAdd(f8 a, f8 b, f8 c)
 {
 #if defined(__FMA__)
     return (f8)_mm256_fmadd_ps((__m256)a, (__m256)b, (__m256)c);
+#elif defined(__aarch64__)
+    return fromHalves(vfmaq_f32(lowHalf(c), lowHalf(a), lowHalf(b)),
+                      vfmaq_f32(highHalf(c), highHalf(a), highHalf(b)));
 #else
     return a * b + c;
 #endif
@@ -204,6 +270,9 @@ inline d4 mulAdd(d4 a, d4 b, d4 c)
 {
 #if defined(__FMA__)
     return (d4)_mm256_fmadd_pd((__m256d)a, (__m256d)b, (__m256d)c);
+#elif defined(__aarch64__)
+    return fromHalves(vfmaq_f64(lowHalf(c), lowHalf(a), lowHalf(b)),
+                      vfmaq_f64(highHalf(c), highHalf(a), highHalf(b)));
 #else
     return a * b + c;
 #endif
@@ -214,6 +283,9 @@ inline f8 mulSub(f8 a, f8 b, f8 c)
 {
 #if defined(__FMA__)
     return (f8)_mm256_fnmadd_ps((__m256)a, (__m256)b, (__m256)c);
+#elif defined(__aarch64__)
+    return fromHalves(vfmsq_f32(lowHalf(c), lowHalf(a), lowHalf(b)),
+                      vfmsq_f32(highHalf(c), highHalf(a), highHalf(b)));
 #else
     return c - a * b;
 #endif
@@ -249,7 +321,7 @@ inline f8 sumInEveryLane(f8 v)
 inline f8 sineOf(f8 x)
 {
     const f8 q = floorOf(mulAdd(x, splat(0.318309886f), splat(0.5f)));
-#if defined(__FMA__)
+#if NIMBET_KERNEL_FUSES
     f8 r = mulSub(q, splat(3.14159274f), x);
     r = mulSub(q, splat(-8.74227766e-8f), r);
 #else

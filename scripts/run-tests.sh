@@ -71,13 +71,18 @@ stage "Debian package"
 deb=$(scripts/build-deb.sh build)
 scripts/check-deb.sh "$deb"
 
+stage "64-bit ARM: cross build, unit tests and renders under qemu-aarch64"
+# Builds only what it ships and tests (through ccache where it is installed), then compares its
+# renders with the Release build's.
+scripts/build-arm64.sh --test
+
 stage "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBET_SANITIZE=ON \
     -DNIMBET_BUILD_BENCHMARKS=OFF "${launcher[@]}" "${strict[@]}"
 cmake --build build-sanitize --target nimbet-tests -j"$jobs"
 # JUCE keeps a few process-wide objects alive until exit, which the leak checker would report.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    with_display ctest --test-dir build-sanitize --output-on-failure -L unit -j"$jobs"
+    with_display ctest --test-dir build-sanitize --output-on-failure -L 'unit|display' -j"$jobs"
 
 stage "Fuzzing the stored-state and preset loaders and the whole VST3 state restore"
 # Not strict here: the warning set is g++'s, and clang words some of it differently.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <xmmintrin.h>
 
 namespace
 {
@@ -33,7 +32,7 @@ protected:
     void processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
     {
         ++hookCalls;
-        denormalsFlushedInHook = (_mm_getcsr() & 0x8040) == 0x8040;
+        denormalsFlushedInHook = juce::FloatVectorOperations::areDenormalsDisabled();
         seen.clear();
         for (int c = 0; c < buffer.getNumChannels(); ++c)
             seen.emplace_back(buffer.getReadPointer(c), buffer.getReadPointer(c) + buffer.getNumSamples());
@@ -116,16 +115,19 @@ TEST(BlockFrame, OneChannelBufferIsLeftAloneAndSkipsTheHook)
 TEST(BlockFrame, DenormalsAreFlushedInsideAndTheModeIsRestoredAfter)
 {
     ProbeProcessor processor;
-    const auto before = _mm_getcsr();
-    _mm_setcsr(before & ~0x8040u);
+    // Through JUCE, which knows each processor's control register (MXCSR on x86-64, FPCR on aarch64).
+    using juce::FloatVectorOperations;
+    const bool flushedBefore = FloatVectorOperations::areDenormalsDisabled();
+    FloatVectorOperations::disableDenormalisedNumberSupport(false);
+    ASSERT_FALSE(FloatVectorOperations::areDenormalsDisabled());
 
     auto buffer = makeRamp(2, 4);
     juce::MidiBuffer midi;
     processor.processBlock(buffer, midi);
 
     EXPECT_TRUE(processor.denormalsFlushedInHook);
-    EXPECT_EQ(_mm_getcsr() & 0x8040u, 0u);
-    _mm_setcsr(before);
+    EXPECT_FALSE(FloatVectorOperations::areDenormalsDisabled());
+    FloatVectorOperations::disableDenormalisedNumberSupport(flushedBefore);
 }
 
 TEST(BusLayouts, StereoOutWithStereoOrMonoInOnly)

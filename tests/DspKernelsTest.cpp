@@ -1,6 +1,7 @@
 // The vector kernels on their own, against scalar references written for these tests: one sample at a
 // time, in double precision, with every wrap taken by masking the frame index. Each case runs on the
-// baseline build and, where the processor has it, on the AVX2 build.
+// baseline build and, where the processor has it, on the AVX2 build; on aarch64 the baseline is the
+// NEON build, the only one there.
 //
 // Tolerances: the kernels work in single precision (and the AVX2 build fuses multiply-adds), so a
 // sample may differ from the double reference by a few float roundings of the values involved. The

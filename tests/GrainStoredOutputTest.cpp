@@ -12,6 +12,7 @@
 #include "tests/support/WorstCase.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <xmmintrin.h>
 
 using namespace diriz_azurova;
 
@@ -215,10 +215,10 @@ class GrainStoredOutput : public testing::TestWithParam<StoredCase>
 protected:
     void SetUp() override
     {
-        savedCsr = _mm_getcsr();
-        _mm_setcsr(savedCsr & ~0x8040u);
+        flushedBefore = juce::FloatVectorOperations::areDenormalsDisabled();
+        juce::FloatVectorOperations::disableDenormalisedNumberSupport(false);
     }
-    void TearDown() override { _mm_setcsr(savedCsr); }
+    void TearDown() override { juce::FloatVectorOperations::disableDenormalisedNumberSupport(flushedBefore); }
 
     void expectClose(const std::vector<float>& output, const std::vector<float>& recorded, int blockSize)
     {
@@ -232,7 +232,7 @@ protected:
     }
 
 private:
-    unsigned int savedCsr = 0;
+    bool flushedBefore = false;
 };
 
 bool writingFixtures()

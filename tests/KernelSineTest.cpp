@@ -21,7 +21,9 @@ using Sines = std::function<void(const float*, float*)>;
 
 std::vector<std::pair<const char*, Sines>> sineBuilds()
 {
-    std::vector<std::pair<const char*, Sines>> builds{{"baseline", diriz_azurova::sine_probe::baselineSines}};
+    // Named as the kernel set it is part of: "baseline" on x86-64, "neon" on aarch64.
+    std::vector<std::pair<const char*, Sines>> builds{
+        {diriz_azurova::baselineDspKernels().name, diriz_azurova::sine_probe::baselineSines}};
 #if NIMBET_HAVE_AVX2_KERNELS
     if (&diriz_azurova::bestDspKernels() != &diriz_azurova::baselineDspKernels())
         builds.emplace_back("avx2", diriz_azurova::sine_probe::avx2Sines);
@@ -58,7 +60,9 @@ constexpr double fusedAccuracy = 1.1e-7;
 
 double accuracyOf(const char* build)
 {
-    return std::string(build) == "avx2" ? fusedAccuracy : twoStepsBelowOne;
+    // NEON fuses multiply-adds as the AVX2 build does.
+    const std::string name = build;
+    return name == "avx2" || name == "neon" ? fusedAccuracy : twoStepsBelowOne;
 }
 
 TEST(KernelSine, WithinItsStatedAccuracyOverEveryFloatOfOneTurn)
