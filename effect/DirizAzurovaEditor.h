@@ -21,7 +21,6 @@ protected:
 
 private:
     void updateDensityEnablement();
-    void updateSyncedKnobs();
 
     DirizAzurovaProcessor& effect;
 

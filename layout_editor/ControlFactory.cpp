@@ -70,8 +70,7 @@ CellControl createCellControl(ambient::BaseProcessor& processor, const vx::layou
     {
         made.component = std::make_unique<ambient::ParamButton>(processor, id, label);
     }
-    else if (auto* choice = dynamic_cast<juce::AudioParameterChoice*>(parameter);
-             choice != nullptr && cell.type != vx::layout::CellType::knob)
+    else if (auto* choice = dynamic_cast<juce::AudioParameterChoice*>(parameter))
     {
         if (choice->choices.size() > maxSegmentedChoices || cell.type == vx::layout::CellType::dropDown)
         {

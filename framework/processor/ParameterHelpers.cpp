@@ -59,10 +59,10 @@ void addFloat(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const
 }
 
 void addChoice(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
-               const juce::StringArray& choices, int defaultIndex)
+               const juce::StringArray& choices)
 {
     layout.add(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID{id, parameterVersionHint}, name,
-                                                            choices, defaultIndex));
+                                                            choices, 0));
 }
 
 void addBool(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name)

@@ -30,9 +30,8 @@ float parseFloatValue(const juce::String& text);
 void addFloat(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
               float min, float max, float defaultValue, const char* unit, float centre);
 
-// A list; it starts at its first entry unless another is given.
 void addChoice(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
-               const juce::StringArray& choices, int defaultIndex = 0);
+               const juce::StringArray& choices);
 
 void addBool(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name);
 
