@@ -315,9 +315,9 @@ inline f8 sumInEveryLane(f8 v)
 
 // sin(x) for |x| up to a few thousand, in single precision: x = qπ + r with |r| ≤ π/2 (π in two parts,
 // the product qπ taken exactly enough by fused or split steps), then the odd Taylor series to r^13,
-// whose truncation error there is below 1e-9. Within 1.1e-7 of the true sine (under two steps of a
-// float near 1, where the library's sinf is within 0.6); the read positions it sets move by at most
-// 1e-5 of a sample.
+// whose truncation error there is below 1e-9. Within 1.1e-7 of the true sine where multiply-adds fuse,
+// 1.2e-7 where every step rounds (both under two steps of a float near 1, where the library's sinf is
+// within 0.6); the read positions it sets move by at most 1e-5 of a sample.
 inline f8 sineOf(f8 x)
 {
     const f8 q = floorOf(mulAdd(x, splat(0.318309886f), splat(0.5f)));

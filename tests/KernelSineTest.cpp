@@ -1,7 +1,6 @@
 // The void's modulation sine against the library's, over the phases it is fed and coarsely beyond, in
-// each kernel build this processor runs. The design note states 1.1e-7, under two steps of a float just
-// below 1: the fused build meets the first; the baseline, whose reduction and polynomial round at every
-// step, reaches 1.15e-7, inside the second.
+// each kernel build this processor runs: 1.1e-7 where multiply-adds fuse; two steps of a float just
+// below 1 for the baseline, whose reduction and polynomial round at every step (it reaches 1.15e-7).
 #include "effect/DspKernels.h"
 #include "tests/kernels/SineProbe.h"
 
