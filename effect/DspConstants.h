@@ -11,4 +11,9 @@ constexpr float twoPi = 2.0f * pi; // the float nearest 2π, as the literal woul
 // where its coefficient formula stops meaning a cutoff.
 constexpr float highestOnePoleCutoff = 0.49f;
 
+// Points of each grain window table; the table holds one more, so that the interpolated read at the
+// last index needs no bounds test. Here rather than beside the windows because the vector kernels
+// read the tables and must include nothing with inline functions (see DspKernelsImpl.h).
+constexpr int windowPoints = 1024;
+
 } // namespace diriz_azurova

@@ -30,6 +30,7 @@
 //
 // No function here is shared with another translation unit: everything is static, so the linker can
 // never hand baseline code a helper compiled for AVX2.
+#include "DspConstants.h"
 #include "DspKernels.h"
 
 #include <cmath>
@@ -356,8 +357,8 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
     const i8 laneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
     const f8 zero = splat(0.0f);
     const f8 one = splat(1.0f);
-    const f8 windowScale = splat(1024.0f);
-    const i8 lastWindowIndex = splat(1023);
+    const f8 windowScale = splat(static_cast<float>(windowPoints));
+    const i8 lastWindowIndex = splat(windowPoints - 1);
     const f8 inverseLength = splat(v.inverseLength);
     const f8 attackRate = splat(v.attackRate);
     const f8 windowGain = splat(v.windowGain);
@@ -501,7 +502,6 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
 void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight, float* wetLeft,
                     float* wetRight, int n)
 {
-    constexpr float twoPi = 6.28318530717958647692f;
     const f8 phaseStep = load8(net.phaseStep);
     const f8 length = load8(net.length);
     const f8 gain = load8(net.gain);

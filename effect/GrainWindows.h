@@ -5,6 +5,8 @@
 // switching shapes does not jump in level. Windows are looked up, never computed per sample.
 #pragma once
 
+#include "DspConstants.h"
+
 #include <array>
 #include <cstddef>
 
@@ -20,7 +22,6 @@ enum GrainShape
 };
 
 constexpr int numGrainShapes = 4;
-constexpr int windowPoints = 1024; // table has windowPoints + 1 entries
 // The entries, and zeros after them so that a load of sixteen floats at any index below windowPoints
 // stays inside the table.
 constexpr int windowTableSize = windowPoints + 16;
