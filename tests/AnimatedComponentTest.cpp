@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -11,6 +13,7 @@ struct ClockedAnimation : vx::AnimatedComponent
 {
     void advanceFrame(double elapsed) override { steps.push_back(elapsed); }
     double now() const override { return clock; }
+    std::optional<double> displayRefreshRate() const override { return displayRate; }
 
     // A display refresh stamped at the current clock.
     void refreshAt(double t)
@@ -20,8 +23,22 @@ struct ClockedAnimation : vx::AnimatedComponent
     }
 
     double clock = 100.0;
+    std::optional<double> displayRate = 60.0;
     std::vector<double> steps;
 };
+
+// One second of refreshes at the given rate; returns the frames drawn and the time they covered.
+std::pair<size_t, double> secondOfRefreshes(ClockedAnimation& a, double refreshHz)
+{
+    a.steps.clear();
+    const int refreshes = juce::roundToInt(refreshHz);
+    for (int i = 1; i <= refreshes; ++i)
+        a.refreshAt(200.0 + i / refreshHz);
+    double covered = 0.0;
+    for (double step : a.steps)
+        covered += step;
+    return {a.steps.size(), covered};
+}
 
 TEST(AnimationTiming, RefreshStepsAreTheTimeBetweenRefreshesClamped)
 {
@@ -36,6 +53,42 @@ TEST(AnimationTiming, RefreshStepsAreTheTimeBetweenRefreshesClamped)
     EXPECT_NEAR(a.steps[1], 0.016, 1.0e-9);
     EXPECT_DOUBLE_EQ(a.steps[2], 0.1);
     EXPECT_DOUBLE_EQ(a.steps[3], 0.0);
+}
+
+TEST(AnimationTiming, FramesFollowTheDisplayAndAreCappedWhereItGivesNoRate)
+{
+    struct Case
+    {
+        std::optional<double> displayRate;
+        double refreshHz;
+        size_t frames;
+    };
+    // Unknown rate: JUCE's fallback calls back at 100 Hz, and frames come at 60 a second.
+    const Case cases[] = {
+        {60.0, 60.0, 60}, {144.0, 144.0, 144}, {std::nullopt, 100.0, 60}, {std::nullopt, 60.0, 60}};
+    for (const auto& c : cases)
+    {
+        ClockedAnimation a;
+        a.displayRate = c.displayRate;
+        a.refreshAt(199.99);
+        const auto [frames, covered] = secondOfRefreshes(a, c.refreshHz);
+        EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(c.frames), 1.0) << c.refreshHz << " Hz";
+        // Skipped refreshes are not lost time: the frames' steps still add up to the second.
+        EXPECT_NEAR(covered, 1.0, 0.02) << c.refreshHz << " Hz";
+    }
+}
+
+TEST(AnimationTiming, FallbackTimerLooksRarelyWhileRefreshesArrive)
+{
+    ClockedAnimation a;
+    a.refreshAt(100.0);
+    a.clock = 100.05;
+    a.fallbackTick();
+    EXPECT_EQ(a.fallbackCheckPeriodMs(), vx::AnimatedComponent::quietCheckPeriodMs);
+
+    a.clock = 100.5; // refreshes stopped: the timer drives frames itself
+    a.fallbackTick();
+    EXPECT_EQ(a.fallbackCheckPeriodMs(), vx::AnimatedComponent::fallbackPeriodMs);
 }
 
 TEST(AnimationTiming, FallbackRunsOnlyWhileRefreshesAreMissing)

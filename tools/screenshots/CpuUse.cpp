@@ -2,6 +2,8 @@
 
 #include "tools/screenshots/Session.h"
 
+#include "effect/GrainMonitor.h"
+
 #include <sys/resource.h>
 
 #include <atomic>
@@ -53,6 +55,18 @@ void print(const char* what, const CpuFigure& figure)
     std::printf("%s: message thread %.2f %% of one core, whole process %.2f %% (over %.1f s)\n", what,
                 figure.messageThreadPercent, figure.processPercent, figure.wallSeconds);
     std::fflush(stdout);
+}
+
+const diriz_azurova::GrainMonitor* findMonitor(const juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* monitor = dynamic_cast<const diriz_azurova::GrainMonitor*>(child))
+            return monitor;
+        if (auto* inside = findMonitor(*child))
+            return inside;
+    }
+    return nullptr;
 }
 
 // Plays the phrase block by block at the pace a sound card would ask for it.
@@ -119,6 +133,12 @@ int measureEditorCpu(double seconds, double scale)
         pumpMessages(500);
     }
     std::printf("editor %d x %d at scale %g\n", editor->getWidth(), editor->getHeight(), scale);
+    if (const auto* display =
+            juce::Desktop::getInstance().getDisplays().getDisplayForRect(window.getScreenBounds()))
+        std::printf("display refresh rate: %s\n",
+                    display->verticalFrequencyHz.has_value()
+                        ? juce::String(*display->verticalFrequencyHz, 1).toRawUTF8()
+                        : "not given");
     print("idle (no audio)", measureMessageLoop(seconds));
 
     bool finite = true;
@@ -126,7 +146,14 @@ int measureEditorCpu(double seconds, double scale)
         AudioFeeder feeder(*processor);
         feeder.startThread(juce::Thread::Priority::highest);
         pumpMessages(1000);
-        print("grains playing (audio thread included in the process figure)", measureMessageLoop(seconds));
+        // Frames are what the picture costs per second: the display's refresh rate caps them.
+        const auto* monitor = findMonitor(*editor);
+        const int framesBefore = monitor != nullptr ? monitor->repaintsRequested() : 0;
+        const auto playing = measureMessageLoop(seconds);
+        print("grains playing (audio thread included in the process figure)", playing);
+        if (monitor != nullptr)
+            std::printf("grain monitor: %.1f frames per second\n",
+                        (monitor->repaintsRequested() - framesBefore) / playing.wallSeconds);
         feeder.stopThread(2000);
         finite = !feeder.nonFinite;
     }
