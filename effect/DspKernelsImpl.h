@@ -343,6 +343,214 @@ inline f8 sineOf(f8 x)
     return (f8)((i8)s ^ (__builtin_convertvector(q, i8) << 31));
 }
 
+#if defined(__aarch64__)
+// The loops below are written on the two NEON halves of each eight-lane vector. GCC keeps a 32-byte
+// generic vector that lives across statements in memory on aarch64 and takes lane extractions,
+// cross-half shuffles, conversions and comparisons of it apart lane by lane; written on halves, the
+// loops stay in registers, and a splat needs one register rather than two. Each lane sees the same
+// operations in the same order as in the portable loops, so the output is the same to the bit.
+
+// The floats at base + offset and the one after it, for the four byte offsets of each half:
+// first = the values, second = the ones after them. One eight-byte load per lane, unzipped.
+inline void loadPairs(const float* base, int32x4_t offsetsLow, int32x4_t offsetsHigh, float32x4_t& firstLow,
+                      float32x4_t& firstHigh, float32x4_t& secondLow, float32x4_t& secondHigh)
+{
+    // Through memory: four paired scalar loads are cheaper than eight lane moves.
+    alignas(32) int32_t offset[lanes];
+    vst1q_s32(offset, offsetsLow);
+    vst1q_s32(offset + 4, offsetsHigh);
+    const auto* bytes = reinterpret_cast<const char*>(base);
+    const auto pair = [bytes](int32_t at) { return vld1_f32(reinterpret_cast<const float*>(bytes + at)); };
+    const float32x4_t p01 = vcombine_f32(pair(offset[0]), pair(offset[1]));
+    const float32x4_t p23 = vcombine_f32(pair(offset[2]), pair(offset[3]));
+    const float32x4_t p45 = vcombine_f32(pair(offset[4]), pair(offset[5]));
+    const float32x4_t p67 = vcombine_f32(pair(offset[6]), pair(offset[7]));
+    firstLow = vuzp1q_f32(p01, p23);
+    secondLow = vuzp2q_f32(p01, p23);
+    firstHigh = vuzp1q_f32(p45, p67);
+    secondHigh = vuzp2q_f32(p45, p67);
+}
+
+// Four rows in, four columns out (row k becomes lane k).
+inline void transpose(float32x4_t r0, float32x4_t r1, float32x4_t r2, float32x4_t r3, float32x4_t& c0,
+                      float32x4_t& c1, float32x4_t& c2, float32x4_t& c3)
+{
+    const float64x2_t t0 = vreinterpretq_f64_f32(vtrn1q_f32(r0, r1)); // r0[0] r1[0] r0[2] r1[2]
+    const float64x2_t t1 = vreinterpretq_f64_f32(vtrn2q_f32(r0, r1)); // r0[1] r1[1] r0[3] r1[3]
+    const float64x2_t t2 = vreinterpretq_f64_f32(vtrn1q_f32(r2, r3));
+    const float64x2_t t3 = vreinterpretq_f64_f32(vtrn2q_f32(r2, r3));
+    c0 = vreinterpretq_f32_f64(vtrn1q_f64(t0, t2));
+    c1 = vreinterpretq_f32_f64(vtrn1q_f64(t1, t3));
+    c2 = vreinterpretq_f32_f64(vtrn2q_f64(t0, t2));
+    c3 = vreinterpretq_f32_f64(vtrn2q_f64(t1, t3));
+}
+
+// higherOf for one half: fmaxnm gives what a > b ? a : b gives (a NaN yields b) wherever b is neither
+// −0 nor a NaN, which holds for both callers (0 and a peak that starts at +0 and only rises).
+inline float32x4_t higherOfHalf(float32x4_t a, float32x4_t b)
+{
+    return vmaxnmq_f32(a, b);
+}
+
+float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
+{
+    const float* const frames = v.frames;
+    const float* const window = v.window;
+    const float* const fade = v.fade;
+    const int32_t mask = v.mask;
+    const bool attack = v.attackRate != 0.0f;
+
+    const float32x4_t zero = vdupq_n_f32(0.0f);
+    const float32x4_t one = vdupq_n_f32(1.0f);
+    const float32x4_t windowScale = vdupq_n_f32(static_cast<float>(windowPoints));
+    const int32x4_t lastWindowIndex = vdupq_n_s32(windowPoints - 1);
+    const float32x4_t inverseLength = vdupq_n_f32(v.inverseLength);
+    const float32x4_t attackRate = vdupq_n_f32(v.attackRate);
+    const float32x4_t windowGain = vdupq_n_f32(v.windowGain);
+    const float32x4_t leftGain = vdupq_n_f32(v.leftGain);
+    const float32x4_t rightGain = vdupq_n_f32(v.rightGain);
+    const float64x2_t rate = vdupq_n_f64(v.rate);
+    const float64x2_t start = vdupq_n_f64(v.position);
+
+    const int64_t first = floorToInt64(v.position);
+    const int32_t firstMasked = static_cast<int32_t>(first & mask);
+    // A floor() plus this holds, in the low 32 bits of its pattern, its frame's difference from the
+    // first plus firstMasked (see roundingMagic): the portable loop's conversion, subtraction and
+    // addition in one exact step, for the same integer.
+    const float64x2_t frameBias = vdupq_n_f64(
+        static_cast<double>(static_cast<int64_t>(roundingMagic) - first + static_cast<int64_t>(firstMasked)));
+    const int32x4_t frameMask = vdupq_n_s32(mask);
+    // The loads take byte offsets: a frame is two floats.
+    const int32_t prefetchBytes = 8 * v.prefetchFrames;
+    const int32_t wrapBytes = 8 * mask + 7;
+
+    const int32_t startFrame = firstMasked;
+    const int64_t last = first + maxVoiceRun + lanes;
+    const bool straight =
+        v.rate == 1.0 && first > 0 &&
+        __builtin_clzll(static_cast<uint64_t>(first)) == __builtin_clzll(static_cast<uint64_t>(last)) &&
+        startFrame + maxVoiceRun + lanes + 1 <= mask;
+    const float32x4_t straightFrac = vdupq_n_f32(static_cast<float>(v.position - static_cast<double>(first)));
+
+    const int32x4_t laneIndex = {0, 1, 2, 3};
+    float32x4_t ageLow = vcvtq_f32_s32(vaddq_s32(vdupq_n_s32(v.age), laneIndex));
+    float32x4_t ageHigh = vcvtq_f32_s32(vaddq_s32(vdupq_n_s32(v.age + 4), laneIndex));
+    float64x2_t j01 = {0.0, 1.0}, j23 = {2.0, 3.0}, j45 = {4.0, 5.0}, j67 = {6.0, 7.0};
+    const float64x2_t groupStep = vdupq_n_f64(static_cast<double>(lanes));
+
+    float32x4_t peakLow = zero, peakHigh = zero;
+    for (int j0 = 0; j0 < n; j0 += lanes)
+    {
+        const float32x4_t xLow =
+            vmulq_f32(vminq_f32(higherOfHalf(vmulq_f32(ageLow, inverseLength), zero), one), windowScale);
+        const float32x4_t xHigh =
+            vmulq_f32(vminq_f32(higherOfHalf(vmulq_f32(ageHigh, inverseLength), zero), one), windowScale);
+        const int32x4_t indexLow = vminq_s32(vcvtq_s32_f32(xLow), lastWindowIndex);
+        const int32x4_t indexHigh = vminq_s32(vcvtq_s32_f32(xHigh), lastWindowIndex);
+        float32x4_t w0Low, w0High, w1Low, w1High;
+        loadPairs(window, vshlq_n_s32(indexLow, 2), vshlq_n_s32(indexHigh, 2), w0Low, w0High, w1Low, w1High);
+        float32x4_t wLow =
+            vfmaq_f32(w0Low, vsubq_f32(w1Low, w0Low), vsubq_f32(xLow, vcvtq_f32_s32(indexLow)));
+        float32x4_t wHigh =
+            vfmaq_f32(w0High, vsubq_f32(w1High, w0High), vsubq_f32(xHigh, vcvtq_f32_s32(indexHigh)));
+        if (attack)
+        {
+            wLow = vmulq_f32(wLow, vminq_f32(vmulq_f32(ageLow, attackRate), one));
+            wHigh = vmulq_f32(wHigh, vminq_f32(vmulq_f32(ageHigh, attackRate), one));
+        }
+        float32x4_t eLow = vmulq_f32(wLow, windowGain);
+        float32x4_t eHigh = vmulq_f32(wHigh, windowGain);
+        if (fade != nullptr)
+        {
+            eLow = vmulq_f32(eLow, vld1q_f32(fade + j0));
+            eHigh = vmulq_f32(eHigh, vld1q_f32(fade + j0 + 4));
+        }
+        if (j0 + lanes > n)
+        {
+            // The bus beyond the run is scratch, but the peak must not see it.
+            const int32x4_t jLow = vaddq_s32(laneIndex, vdupq_n_s32(j0));
+            const int32x4_t jHigh = vaddq_s32(jLow, vdupq_n_s32(4));
+            eLow = vbslq_f32(vcltq_s32(jLow, vdupq_n_s32(n)), eLow, zero);
+            eHigh = vbslq_f32(vcltq_s32(jHigh, vdupq_n_s32(n)), eHigh, zero);
+        }
+        ageLow = vaddq_f32(ageLow, vdupq_n_f32(static_cast<float>(lanes)));
+        ageHigh = vaddq_f32(ageHigh, vdupq_n_f32(static_cast<float>(lanes)));
+
+        float32x4_t fracLow, fracHigh;
+        float32x4_t left0Low, left0High, right0Low, right0High, left1Low, left1High, right1Low, right1High;
+        if (straight)
+        {
+            fracLow = fracHigh = straightFrac;
+            const float* f = frames + 2 * (startFrame + j0);
+            const float32x4x2_t a = vld2q_f32(f);
+            const float32x4x2_t b = vld2q_f32(f + lanes);
+            const float32x4x2_t c = vld2q_f32(f + 2);
+            const float32x4x2_t d = vld2q_f32(f + 2 + lanes);
+            left0Low = a.val[0], right0Low = a.val[1], left0High = b.val[0], right0High = b.val[1];
+            left1Low = c.val[0], right1Low = c.val[1], left1High = d.val[0], right1High = d.val[1];
+            __builtin_prefetch(reinterpret_cast<const char*>(f) + prefetchBytes);
+        }
+        else
+        {
+            const float64x2_t p01 = vfmaq_f64(start, j01, rate);
+            const float64x2_t p23 = vfmaq_f64(start, j23, rate);
+            const float64x2_t p45 = vfmaq_f64(start, j45, rate);
+            const float64x2_t p67 = vfmaq_f64(start, j67, rate);
+            const float64x2_t whole01 = vrndmq_f64(p01);
+            const float64x2_t whole23 = vrndmq_f64(p23);
+            const float64x2_t whole45 = vrndmq_f64(p45);
+            const float64x2_t whole67 = vrndmq_f64(p67);
+            fracLow = vcvt_high_f32_f64(vcvt_f32_f64(vsubq_f64(p01, whole01)), vsubq_f64(p23, whole23));
+            fracHigh = vcvt_high_f32_f64(vcvt_f32_f64(vsubq_f64(p45, whole45)), vsubq_f64(p67, whole67));
+            const auto frameOf = [&](float64x2_t a, float64x2_t b)
+            {
+                const int32x4_t frame = vuzp1q_s32(vreinterpretq_s32_f64(vaddq_f64(a, frameBias)),
+                                                   vreinterpretq_s32_f64(vaddq_f64(b, frameBias)));
+                return vshlq_n_s32(vandq_s32(frame, frameMask), 3);
+            };
+            alignas(32) int32_t offset[lanes];
+            vst1q_s32(offset, frameOf(whole01, whole23));
+            vst1q_s32(offset + 4, frameOf(whole45, whole67));
+            const auto* bytes = reinterpret_cast<const char*>(frames);
+
+            // Up to 64 voices stream through a buffer far larger than the caches; fetching each one's
+            // audio a few lines ahead hides most of the misses.
+            __builtin_prefetch(bytes + ((offset[0] + prefetchBytes) & wrapBytes));
+            __builtin_prefetch(bytes + ((offset[lanes - 1] + prefetchBytes) & wrapBytes));
+
+            // Each load brings left and right of the frame and of the next one.
+            const auto row = [bytes](int32_t at)
+            { return vld1q_f32(reinterpret_cast<const float*>(bytes + at)); };
+            transpose(row(offset[0]), row(offset[1]), row(offset[2]), row(offset[3]), left0Low, right0Low,
+                      left1Low, right1Low);
+            transpose(row(offset[4]), row(offset[5]), row(offset[6]), row(offset[7]), left0High, right0High,
+                      left1High, right1High);
+        }
+        j01 = vaddq_f64(j01, groupStep);
+        j23 = vaddq_f64(j23, groupStep);
+        j45 = vaddq_f64(j45, groupStep);
+        j67 = vaddq_f64(j67, groupStep);
+
+        const float32x4_t leftLow = vfmaq_f32(left0Low, vsubq_f32(left1Low, left0Low), fracLow);
+        const float32x4_t leftHigh = vfmaq_f32(left0High, vsubq_f32(left1High, left0High), fracHigh);
+        const float32x4_t rightLow = vfmaq_f32(right0Low, vsubq_f32(right1Low, right0Low), fracLow);
+        const float32x4_t rightHigh = vfmaq_f32(right0High, vsubq_f32(right1High, right0High), fracHigh);
+
+        peakLow = higherOfHalf(vmulq_f32(vabsq_f32(vaddq_f32(leftLow, rightLow)), eLow), peakLow);
+        peakHigh = higherOfHalf(vmulq_f32(vabsq_f32(vaddq_f32(leftHigh, rightHigh)), eHigh), peakHigh);
+
+        float* const l = busLeft + j0;
+        float* const r = busRight + j0;
+        vst1q_f32(l, vfmaq_f32(vld1q_f32(l), leftLow, vmulq_f32(eLow, leftGain)));
+        vst1q_f32(l + 4, vfmaq_f32(vld1q_f32(l + 4), leftHigh, vmulq_f32(eHigh, leftGain)));
+        vst1q_f32(r, vfmaq_f32(vld1q_f32(r), rightLow, vmulq_f32(eLow, rightGain)));
+        vst1q_f32(r + 4, vfmaq_f32(vld1q_f32(r + 4), rightHigh, vmulq_f32(eHigh, rightGain)));
+    }
+
+    // The peaks are +0 or above and never NaN, so the largest lane is what a scalar search finds.
+    return 0.5f * vmaxvq_f32(vmaxq_f32(peakLow, peakHigh));
+}
+#else
 float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
 {
     // Everything the loop needs, in locals: the bus stores could otherwise alias the run's fields, and
@@ -498,6 +706,7 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
     // The level is the mean of the two channels; halving is exact, so it can wait until here.
     return 0.5f * largest;
 }
+#endif
 
 void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight, float* wetLeft,
                     float* wetRight, int n)
