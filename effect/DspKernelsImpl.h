@@ -708,6 +708,159 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
 }
 #endif
 
+#if defined(__aarch64__)
+// sineOf for one half; the same steps.
+inline float32x4_t sineOfHalf(float32x4_t x)
+{
+    const float32x4_t q = vrndmq_f32(vfmaq_f32(vdupq_n_f32(0.5f), x, vdupq_n_f32(0.318309886f)));
+    float32x4_t r = vfmsq_f32(x, q, vdupq_n_f32(3.14159274f));
+    r = vfmsq_f32(r, q, vdupq_n_f32(-8.74227766e-8f));
+    const float32x4_t r2 = vmulq_f32(r, r);
+    float32x4_t poly = vdupq_n_f32(1.0f / 6227020800.0f);
+    poly = vfmaq_f32(vdupq_n_f32(-1.0f / 39916800.0f), poly, r2);
+    poly = vfmaq_f32(vdupq_n_f32(1.0f / 362880.0f), poly, r2);
+    poly = vfmaq_f32(vdupq_n_f32(-1.0f / 5040.0f), poly, r2);
+    poly = vfmaq_f32(vdupq_n_f32(1.0f / 120.0f), poly, r2);
+    poly = vfmaq_f32(vdupq_n_f32(-1.0f / 6.0f), poly, r2);
+    const float32x4_t s = vfmaq_f32(r, vmulq_f32(r, r2), poly);
+    const int32x4_t sign = vshlq_n_s32(vcvtq_s32_f32(q), 31);
+    return vreinterpretq_f32_s32(veorq_s32(vreinterpretq_s32_f32(s), sign));
+}
+
+// Line k's element at + k and the one a row after it, for the four lines of a half (at in floats).
+inline void gatherRows(const float* lines, int32x4_t at, float32x4_t& a, float32x4_t& b)
+{
+    const int32_t at0 = vgetq_lane_s32(at, 0), at1 = vgetq_lane_s32(at, 1);
+    const int32_t at2 = vgetq_lane_s32(at, 2), at3 = vgetq_lane_s32(at, 3);
+    a = vld1q_dup_f32(lines + at0);
+    a = vld1q_lane_f32(lines + at1, a, 1);
+    a = vld1q_lane_f32(lines + at2, a, 2);
+    a = vld1q_lane_f32(lines + at3, a, 3);
+    b = vld1q_dup_f32(lines + lanes + at0);
+    b = vld1q_lane_f32(lines + lanes + at1, b, 1);
+    b = vld1q_lane_f32(lines + lanes + at2, b, 2);
+    b = vld1q_lane_f32(lines + lanes + at3, b, 3);
+}
+
+void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight, float* wetLeft,
+                    float* wetRight, int n)
+{
+    const float32x4_t phaseStepLow = vld1q_f32(net.phaseStep), phaseStepHigh = vld1q_f32(net.phaseStep + 4);
+    const float32x4_t lengthLow = vld1q_f32(net.length), lengthHigh = vld1q_f32(net.length + 4);
+    const float32x4_t gainLow = vld1q_f32(net.gain), gainHigh = vld1q_f32(net.gain + 4);
+    const float32x4_t depth = vdupq_n_f32(net.depth);
+    const float32x4_t damping = vdupq_n_f32(net.damping);
+    const int32x4_t mask = vdupq_n_s32(net.mask);
+    const int32x4_t lineLow = {0, 1, 2, 3}, lineHigh = {4, 5, 6, 7};
+    const float32x4_t wetSignsLow = {0.6f, 0.6f, 0.6f, -0.6f}, wetSignsHigh = {-0.6f, 0.6f, 0.6f, 0.6f};
+    const float32x4_t one = vdupq_n_f32(1.0f);
+    const float32x4_t period = vdupq_n_f32(twoPi);
+    float32x4_t phaseLow = vld1q_f32(net.phase), phaseHigh = vld1q_f32(net.phase + 4);
+    float32x4_t dampLow = vld1q_f32(net.dampState), dampHigh = vld1q_f32(net.dampState + 4);
+    int32_t w = net.writeIndex;
+    float* const lines = net.lines;
+
+    for (int s = 0; s < n; ++s)
+    {
+        const float32x4_t sineLow = sineOfHalf(phaseLow);
+        const float32x4_t sineHigh = sineOfHalf(phaseHigh);
+        phaseLow = vaddq_f32(phaseLow, phaseStepLow);
+        phaseHigh = vaddq_f32(phaseHigh, phaseStepHigh);
+        phaseLow = vbslq_f32(vcgtq_f32(phaseLow, period), vsubq_f32(phaseLow, period), phaseLow);
+        phaseHigh = vbslq_f32(vcgtq_f32(phaseHigh, period), vsubq_f32(phaseHigh, period), phaseHigh);
+        const float32x4_t newest = vdupq_n_f32(static_cast<float>(w - 1));
+        const float32x4_t positionLow =
+            vsubq_f32(newest, vaddq_f32(lengthLow, vmulq_f32(vaddq_f32(sineLow, one), depth)));
+        const float32x4_t positionHigh =
+            vsubq_f32(newest, vaddq_f32(lengthHigh, vmulq_f32(vaddq_f32(sineHigh, one), depth)));
+
+        const float32x4_t wholeLow = vrndmq_f32(positionLow);
+        const float32x4_t wholeHigh = vrndmq_f32(positionHigh);
+        const float32x4_t fracLow = vsubq_f32(positionLow, wholeLow);
+        const float32x4_t fracHigh = vsubq_f32(positionHigh, wholeHigh);
+        const int32x4_t atLow = vaddq_s32(vshlq_n_s32(vandq_s32(vcvtq_s32_f32(wholeLow), mask), 3), lineLow);
+        const int32x4_t atHigh =
+            vaddq_s32(vshlq_n_s32(vandq_s32(vcvtq_s32_f32(wholeHigh), mask), 3), lineHigh);
+        float32x4_t aLow, bLow, aHigh, bHigh;
+        gatherRows(lines, atLow, aLow, bLow);
+        gatherRows(lines, atHigh, aHigh, bHigh);
+        const float32x4_t readLow = vfmaq_f32(aLow, vsubq_f32(bLow, aLow), fracLow);
+        const float32x4_t readHigh = vfmaq_f32(aHigh, vsubq_f32(bHigh, aHigh), fracHigh);
+
+        dampLow = vfmaq_f32(dampLow, vsubq_f32(readLow, dampLow), damping);
+        dampHigh = vfmaq_f32(dampHigh, vsubq_f32(readHigh, dampHigh), damping);
+        const float32x4_t outLow = vmulq_f32(dampLow, gainLow);
+        const float32x4_t outHigh = vmulq_f32(dampHigh, gainHigh);
+
+        // Householder reflection. The sum of all eight comes out the same in both halves (the first
+        // step adds the same two values either way round), so one register carries it.
+        float32x4_t sum = vaddq_f32(outLow, outHigh);
+        sum = vaddq_f32(sum, vextq_f32(sum, sum, 2));
+        sum = vaddq_f32(sum, vrev64q_f32(sum));
+        const float32x2_t in = vmul_n_f32(vld1_lane_f32(inRight + s, vld1_dup_f32(inLeft + s), 1), 0.4f);
+        const float32x4_t feed = vcombine_f32(in, in);
+        const float32x4_t quarter = vdupq_n_f32(-0.25f);
+        float* const row = lines + w * lanes;
+        const float32x4_t nextLow = vaddq_f32(vfmaq_f32(outLow, sum, quarter), feed);
+        const float32x4_t nextHigh = vaddq_f32(vfmaq_f32(outHigh, sum, quarter), feed);
+        vst1q_f32(row, nextLow);
+        vst1q_f32(row + 4, nextHigh);
+        if (w == 0)
+        {
+            vst1q_f32(lines + (net.mask + 1) * lanes, nextLow);
+            vst1q_f32(lines + (net.mask + 1) * lanes + 4, nextHigh);
+        }
+
+        // The two wet sums: lanes 0 and 1 after folding the signed outputs twice.
+        const float32x4_t folded =
+            vaddq_f32(vmulq_f32(outLow, wetSignsLow), vmulq_f32(outHigh, wetSignsHigh));
+        const float32x2_t wet = vadd_f32(vget_low_f32(folded), vget_high_f32(folded));
+        vst1_lane_f32(wetLeft + s, wet, 0);
+        vst1_lane_f32(wetRight + s, wet, 1);
+        w = (w + 1) & net.mask;
+    }
+
+    vst1q_f32(net.phase, phaseLow);
+    vst1q_f32(net.phase + 4, phaseHigh);
+    vst1q_f32(net.dampState, dampLow);
+    vst1q_f32(net.dampState + 4, dampHigh);
+    net.writeIndex = w;
+}
+
+void readDelayRun(const float* buffer, int32_t mask, int32_t writeIndex, float delay, float* out, int n)
+{
+    const int32x4_t laneLow = {0, 1, 2, 3}, laneHigh = {4, 5, 6, 7};
+    const int32x4_t masks = vdupq_n_s32(mask);
+    const int32x4_t oneIndex = vdupq_n_s32(1);
+    const float32x4_t delays = vdupq_n_f32(delay);
+    for (int i0 = 0; i0 < n; i0 += lanes)
+    {
+        const int32x4_t next = vdupq_n_s32(writeIndex + i0 + 1);
+        const auto positionOf = [&](int32x4_t lane)
+        {
+            const int32x4_t written = vandq_s32(vaddq_s32(next, lane), masks);
+            return vsubq_f32(vcvtq_f32_s32(vsubq_s32(written, oneIndex)), delays);
+        };
+        // Truncation, then a step down where it rounded up (the comparison's true is −1).
+        const auto floorOfHalf = [](float32x4_t position)
+        {
+            const int32x4_t whole = vcvtq_s32_f32(position);
+            return vaddq_s32(whole, vreinterpretq_s32_u32(vcgtq_f32(vcvtq_f32_s32(whole), position)));
+        };
+        const float32x4_t positionLow = positionOf(laneLow);
+        const float32x4_t positionHigh = positionOf(laneHigh);
+        const int32x4_t wholeLow = floorOfHalf(positionLow);
+        const int32x4_t wholeHigh = floorOfHalf(positionHigh);
+        const float32x4_t fracLow = vsubq_f32(positionLow, vcvtq_f32_s32(wholeLow));
+        const float32x4_t fracHigh = vsubq_f32(positionHigh, vcvtq_f32_s32(wholeHigh));
+        float32x4_t aLow, aHigh, bLow, bHigh;
+        loadPairs(buffer, vshlq_n_s32(vandq_s32(wholeLow, masks), 2),
+                  vshlq_n_s32(vandq_s32(wholeHigh, masks), 2), aLow, aHigh, bLow, bHigh);
+        vst1q_f32(out + i0, vaddq_f32(aLow, vmulq_f32(vsubq_f32(bLow, aLow), fracLow)));
+        vst1q_f32(out + i0 + 4, vaddq_f32(aHigh, vmulq_f32(vsubq_f32(bHigh, aHigh), fracHigh)));
+    }
+}
+#else
 void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight, float* wetLeft,
                     float* wetRight, int n)
 {
@@ -783,6 +936,7 @@ void readDelayRun(const float* buffer, int32_t mask, int32_t writeIndex, float d
         store8(out + i0, a + (b - a) * frac);
     }
 }
+#endif
 } // namespace
 
 extern const DspKernels kernels;
