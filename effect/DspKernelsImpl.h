@@ -319,8 +319,31 @@ inline f8 sumInEveryLane(f8 v)
 // whose truncation error there is below 1e-9. Within 1.1e-7 of the true sine where multiply-adds fuse,
 // 1.2e-7 where every step rounds (both under two steps of a float near 1, where the library's sinf is
 // within 0.6); the read positions it sets move by at most 1e-5 of a sample.
+#if defined(__aarch64__)
+inline float32x4_t sineOfHalf(float32x4_t x)
+{
+    const float32x4_t q = vrndmq_f32(vfmaq_f32(vdupq_n_f32(0.5f), x, vdupq_n_f32(0.318309886f)));
+    float32x4_t r = vfmsq_f32(x, q, vdupq_n_f32(3.14159274f));
+    r = vfmsq_f32(r, q, vdupq_n_f32(-8.74227766e-8f));
+    const float32x4_t r2 = vmulq_f32(r, r);
+    float32x4_t poly = vdupq_n_f32(1.0f / 6227020800.0f);
+    poly = vfmaq_f32(vdupq_n_f32(-1.0f / 39916800.0f), poly, r2);
+    poly = vfmaq_f32(vdupq_n_f32(1.0f / 362880.0f), poly, r2);
+    poly = vfmaq_f32(vdupq_n_f32(-1.0f / 5040.0f), poly, r2);
+    poly = vfmaq_f32(vdupq_n_f32(1.0f / 120.0f), poly, r2);
+    poly = vfmaq_f32(vdupq_n_f32(-1.0f / 6.0f), poly, r2);
+    const float32x4_t s = vfmaq_f32(r, vmulq_f32(r, r2), poly);
+    const int32x4_t sign = vshlq_n_s32(vcvtq_s32_f32(q), 31);
+    return vreinterpretq_f32_s32(veorq_s32(vreinterpretq_s32_f32(s), sign));
+}
+#endif
+
 inline f8 sineOf(f8 x)
 {
+#if defined(__aarch64__)
+    // The same steps on each half (see the NEON loops below).
+    return fromHalves(sineOfHalf(lowHalf(x)), sineOfHalf(highHalf(x)));
+#else
     const f8 q = floorOf(mulAdd(x, splat(0.318309886f), splat(0.5f)));
 #if NIMBET_KERNEL_FUSES
     f8 r = mulSub(q, splat(3.14159274f), x);
@@ -341,6 +364,7 @@ inline f8 sineOf(f8 x)
     const f8 s = mulAdd(r * r2, poly, r);
     // sin(qπ + r) = (−1)^q sin(r): the parity of q goes into the sign bit.
     return (f8)((i8)s ^ (__builtin_convertvector(q, i8) << 31));
+#endif
 }
 
 #if defined(__aarch64__)
@@ -709,37 +733,15 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
 #endif
 
 #if defined(__aarch64__)
-// sineOf for one half; the same steps.
-inline float32x4_t sineOfHalf(float32x4_t x)
-{
-    const float32x4_t q = vrndmq_f32(vfmaq_f32(vdupq_n_f32(0.5f), x, vdupq_n_f32(0.318309886f)));
-    float32x4_t r = vfmsq_f32(x, q, vdupq_n_f32(3.14159274f));
-    r = vfmsq_f32(r, q, vdupq_n_f32(-8.74227766e-8f));
-    const float32x4_t r2 = vmulq_f32(r, r);
-    float32x4_t poly = vdupq_n_f32(1.0f / 6227020800.0f);
-    poly = vfmaq_f32(vdupq_n_f32(-1.0f / 39916800.0f), poly, r2);
-    poly = vfmaq_f32(vdupq_n_f32(1.0f / 362880.0f), poly, r2);
-    poly = vfmaq_f32(vdupq_n_f32(-1.0f / 5040.0f), poly, r2);
-    poly = vfmaq_f32(vdupq_n_f32(1.0f / 120.0f), poly, r2);
-    poly = vfmaq_f32(vdupq_n_f32(-1.0f / 6.0f), poly, r2);
-    const float32x4_t s = vfmaq_f32(r, vmulq_f32(r, r2), poly);
-    const int32x4_t sign = vshlq_n_s32(vcvtq_s32_f32(q), 31);
-    return vreinterpretq_f32_s32(veorq_s32(vreinterpretq_s32_f32(s), sign));
-}
-
 // Line k's element at + k and the one a row after it, for the four lines of a half (at in floats).
 inline void gatherRows(const float* lines, int32x4_t at, float32x4_t& a, float32x4_t& b)
 {
-    const int32_t at0 = vgetq_lane_s32(at, 0), at1 = vgetq_lane_s32(at, 1);
-    const int32_t at2 = vgetq_lane_s32(at, 2), at3 = vgetq_lane_s32(at, 3);
-    a = vld1q_dup_f32(lines + at0);
-    a = vld1q_lane_f32(lines + at1, a, 1);
-    a = vld1q_lane_f32(lines + at2, a, 2);
-    a = vld1q_lane_f32(lines + at3, a, 3);
-    b = vld1q_dup_f32(lines + lanes + at0);
-    b = vld1q_lane_f32(lines + lanes + at1, b, 1);
-    b = vld1q_lane_f32(lines + lanes + at2, b, 2);
-    b = vld1q_lane_f32(lines + lanes + at3, b, 3);
+    const float* const p0 = lines + vgetq_lane_s32(at, 0);
+    const float* const p1 = lines + vgetq_lane_s32(at, 1);
+    const float* const p2 = lines + vgetq_lane_s32(at, 2);
+    const float* const p3 = lines + vgetq_lane_s32(at, 3);
+    a = float32x4_t{p0[0], p1[0], p2[0], p3[0]};
+    b = float32x4_t{p0[lanes], p1[lanes], p2[lanes], p3[lanes]};
 }
 
 void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight, float* wetLeft,
@@ -750,7 +752,9 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
     const float32x4_t gainLow = vld1q_f32(net.gain), gainHigh = vld1q_f32(net.gain + 4);
     const float32x4_t depth = vdupq_n_f32(net.depth);
     const float32x4_t damping = vdupq_n_f32(net.damping);
-    const int32x4_t mask = vdupq_n_s32(net.mask);
+    const float32x4_t quarter = vdupq_n_f32(-0.25f);
+    const int32_t lineMask = net.mask;
+    const int32x4_t mask = vdupq_n_s32(lineMask);
     const int32x4_t lineLow = {0, 1, 2, 3}, lineHigh = {4, 5, 6, 7};
     const float32x4_t wetSignsLow = {0.6f, 0.6f, 0.6f, -0.6f}, wetSignsHigh = {-0.6f, 0.6f, 0.6f, 0.6f};
     const float32x4_t one = vdupq_n_f32(1.0f);
@@ -759,6 +763,7 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
     float32x4_t dampLow = vld1q_f32(net.dampState), dampHigh = vld1q_f32(net.dampState + 4);
     int32_t w = net.writeIndex;
     float* const lines = net.lines;
+    float* const guardRow = lines + (lineMask + 1) * lanes;
 
     for (int s = 0; s < n; ++s)
     {
@@ -799,7 +804,6 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
         sum = vaddq_f32(sum, vrev64q_f32(sum));
         const float32x2_t in = vmul_n_f32(vld1_lane_f32(inRight + s, vld1_dup_f32(inLeft + s), 1), 0.4f);
         const float32x4_t feed = vcombine_f32(in, in);
-        const float32x4_t quarter = vdupq_n_f32(-0.25f);
         float* const row = lines + w * lanes;
         const float32x4_t nextLow = vaddq_f32(vfmaq_f32(outLow, sum, quarter), feed);
         const float32x4_t nextHigh = vaddq_f32(vfmaq_f32(outHigh, sum, quarter), feed);
@@ -807,8 +811,8 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
         vst1q_f32(row + 4, nextHigh);
         if (w == 0)
         {
-            vst1q_f32(lines + (net.mask + 1) * lanes, nextLow);
-            vst1q_f32(lines + (net.mask + 1) * lanes + 4, nextHigh);
+            vst1q_f32(guardRow, nextLow);
+            vst1q_f32(guardRow + 4, nextHigh);
         }
 
         // The two wet sums: lanes 0 and 1 after folding the signed outputs twice.
@@ -817,7 +821,7 @@ void runVoidNetwork(VoidNetwork& net, const float* inLeft, const float* inRight,
         const float32x2_t wet = vadd_f32(vget_low_f32(folded), vget_high_f32(folded));
         vst1_lane_f32(wetLeft + s, wet, 0);
         vst1_lane_f32(wetRight + s, wet, 1);
-        w = (w + 1) & net.mask;
+        w = (w + 1) & lineMask;
     }
 
     vst1q_f32(net.phase, phaseLow);
