@@ -24,9 +24,14 @@
 // Where the processor fuses multiply-adds they are fused; results differ from the baseline build in the
 // last bits only, and each build is deterministic.
 //
-// On aarch64 the 256-bit vector types become pairs of NEON registers, which GCC handles on its own;
-// where an x86 instruction is named below, a NEON form stands beside it. NEON always fuses
-// multiply-adds, so the aarch64 build rounds like the AVX2 build, not like the x86-64 baseline.
+// On aarch64 the three loops have NEON forms of their own, written on the two 128-bit halves of each
+// eight-lane group: GCC keeps a 256-bit generic vector that lives across statements in memory there,
+// and takes its shuffles, conversions and comparisons apart lane by lane, which made the voice loop
+// five times the AVX2 build's length. Each lane goes through the same operations in the same order as
+// in the portable loops, so the output is the same to the bit. Reads are per-lane loads (NEON has no
+// gathers): the voice's frames four floats at a time, transposed with trn, the window's two. NEON
+// always fuses multiply-adds, so the aarch64 build rounds like the AVX2 build, not like the x86-64
+// baseline. scripts/kernel-loop-counts.py counts each build's loop instructions per sample.
 //
 // No function here is shared with another translation unit: everything is static, so the linker can
 // never hand baseline code a helper compiled for AVX2.
@@ -368,18 +373,14 @@ inline f8 sineOf(f8 x)
 }
 
 #if defined(__aarch64__)
-// The loops below are written on the two NEON halves of each eight-lane vector. GCC keeps a 32-byte
-// generic vector that lives across statements in memory on aarch64 and takes lane extractions,
-// cross-half shuffles, conversions and comparisons of it apart lane by lane; written on halves, the
-// loops stay in registers, and a splat needs one register rather than two. Each lane sees the same
-// operations in the same order as in the portable loops, so the output is the same to the bit.
+// The NEON loops (see the top of the file). A splat takes one register here rather than two, which
+// the voice loop, with its many run constants, needs to stay out of memory.
 
 // The floats at base + offset and the one after it, for the four byte offsets of each half:
 // first = the values, second = the ones after them. One eight-byte load per lane, unzipped.
 inline void loadPairs(const float* base, int32x4_t offsetsLow, int32x4_t offsetsHigh, float32x4_t& firstLow,
                       float32x4_t& firstHigh, float32x4_t& secondLow, float32x4_t& secondHigh)
 {
-    // Through memory: four paired scalar loads are cheaper than eight lane moves.
     alignas(32) int32_t offset[lanes];
     vst1q_s32(offset, offsetsLow);
     vst1q_s32(offset + 4, offsetsHigh);
@@ -438,9 +439,9 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
 
     const int64_t first = floorToInt64(v.position);
     const int32_t firstMasked = static_cast<int32_t>(first & mask);
-    // A floor() plus this holds, in the low 32 bits of its pattern, its frame's difference from the
-    // first plus firstMasked (see roundingMagic): the portable loop's conversion, subtraction and
-    // addition in one exact step, for the same integer.
+    // A floor() plus this is, exactly, 1.5 · 2^52 + (floor − first) + firstMasked, whose pattern holds
+    // the portable loop's firstMasked + relative in its low 32 bits: its subtraction, conversion and
+    // addition in one step.
     const float64x2_t frameBias = vdupq_n_f64(
         static_cast<double>(static_cast<int64_t>(roundingMagic) - first + static_cast<int64_t>(firstMasked)));
     const int32x4_t frameMask = vdupq_n_s32(mask);
@@ -448,6 +449,7 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
     const int32_t prefetchBytes = 8 * v.prefetchFrames;
     const int32_t wrapBytes = 8 * mask + 7;
 
+    // As in the portable loop.
     const int32_t startFrame = firstMasked;
     const int64_t last = first + maxVoiceRun + lanes;
     const bool straight =
