@@ -56,6 +56,13 @@
 #define NIMBET_KERNEL_FUSES 0
 #endif
 
+// The NEON loops, unless a test asks for the portable ones to hold them against.
+#if defined(__aarch64__) && !defined(NIMBET_KERNEL_PORTABLE_LOOPS)
+#define NIMBET_KERNEL_NEON_LOOPS 1
+#else
+#define NIMBET_KERNEL_NEON_LOOPS 0
+#endif
+
 #ifndef NIMBET_KERNEL_NAMESPACE
 #error "define NIMBET_KERNEL_NAMESPACE before including DspKernelsImpl.h"
 #endif
@@ -324,7 +331,7 @@ inline f8 sumInEveryLane(f8 v)
 // whose truncation error there is below 1e-9. Within 1.1e-7 of the true sine where multiply-adds fuse,
 // 1.2e-7 where every step rounds (both under two steps of a float near 1, where the library's sinf is
 // within 0.6); the read positions it sets move by at most 1e-5 of a sample.
-#if defined(__aarch64__)
+#if NIMBET_KERNEL_NEON_LOOPS
 inline float32x4_t sineOfHalf(float32x4_t x)
 {
     const float32x4_t q = vrndmq_f32(vfmaq_f32(vdupq_n_f32(0.5f), x, vdupq_n_f32(0.318309886f)));
@@ -345,7 +352,7 @@ inline float32x4_t sineOfHalf(float32x4_t x)
 
 inline f8 sineOf(f8 x)
 {
-#if defined(__aarch64__)
+#if NIMBET_KERNEL_NEON_LOOPS
     // The same steps on each half (see the NEON loops below).
     return fromHalves(sineOfHalf(lowHalf(x)), sineOfHalf(highHalf(x)));
 #else
@@ -372,7 +379,7 @@ inline f8 sineOf(f8 x)
 #endif
 }
 
-#if defined(__aarch64__)
+#if NIMBET_KERNEL_NEON_LOOPS
 // The NEON loops (see the top of the file). A splat takes one register here rather than two, which
 // the voice loop, with its many run constants, needs to stay out of memory.
 
@@ -734,7 +741,7 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
 }
 #endif
 
-#if defined(__aarch64__)
+#if NIMBET_KERNEL_NEON_LOOPS
 // Line k's element at + k and the one a row after it, for the four lines of a half (at in floats).
 inline void gatherRows(const float* lines, int32x4_t at, float32x4_t& a, float32x4_t& b)
 {
