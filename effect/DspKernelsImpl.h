@@ -742,7 +742,7 @@ float renderVoiceRun(const VoiceRun& v, int n, float* busLeft, float* busRight)
 #endif
 
 #if NIMBET_KERNEL_NEON_LOOPS
-// Line k's element at + k and the one a row after it, for the four lines of a half (at in floats).
+// For each lane k of a half, the float at at[k] and the one a row (eight floats) after it.
 inline void gatherRows(const float* lines, int32x4_t at, float32x4_t& a, float32x4_t& b)
 {
     const float* const p0 = lines + vgetq_lane_s32(at, 0);
