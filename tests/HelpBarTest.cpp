@@ -1,4 +1,5 @@
 #include "toolkit/HelpBar.h"
+#include "tests/RequiredEnvironment.h"
 #include "toolkit/ComponentTags.h"
 #include "toolkit/Palette.h"
 
@@ -142,6 +143,41 @@ TEST_F(HoverFixture, BarKeepsWhatItShowsUntilTheHoverChanges)
     bar.pointedAt = &bar;
     bar.update();
     EXPECT_TRUE(bar.shown().name.isEmpty());
+}
+
+TEST_F(HoverFixture, BarFollowsThePointerThroughMouseEventsNotItsPoll)
+{
+    NIMBET_REQUIRE_OR_SKIP(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty(),
+                           "the pointer is moved through a real window");
+    vx::HelpBar bar;
+    editor.addAndMakeVisible(bar);
+    bar.setBounds(0, 374, 600, 26);
+    knob.setBounds(20, 20, 80, 80);
+    slider.setBounds(knob.getLocalBounds());
+    sliderPart.setBounds(slider.getLocalBounds());
+    plain.setBounds(200, 20, 80, 80);
+    // Only the mouse events may update it here.
+    bar.stopTimer();
+
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+    auto* peer = editor.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto moveTo = [peer](float x, float y)
+    {
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, {x, y}, juce::ModifierKeys(),
+                               juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+
+    moveTo(60.0f, 60.0f);
+    EXPECT_EQ(bar.shown().name, "Spray");
+    moveTo(240.0f, 60.0f);
+    EXPECT_TRUE(bar.shown().name.isEmpty()) << "over a control without help";
+    moveTo(50.0f, 40.0f);
+    EXPECT_EQ(bar.shown().value, "42 %");
+
+    editor.removeFromDesktop();
 }
 
 TEST(HelpBarLayout, TextStartsAfterTheInfoDisc)

@@ -106,6 +106,27 @@ HelpBar::HelpBar()
     startTimer(pollMs);
 }
 
+HelpBar::~HelpBar()
+{
+    watch(nullptr);
+}
+
+void HelpBar::parentHierarchyChanged()
+{
+    watch(getParentComponent());
+}
+
+void HelpBar::watch(juce::Component* parent)
+{
+    if (watched.getComponent() == parent)
+        return;
+    if (auto* old = watched.getComponent())
+        old->removeMouseListener(this);
+    watched = parent;
+    if (parent != nullptr)
+        parent->addMouseListener(this, true);
+}
+
 juce::Component* HelpBar::hoveredComponent() const
 {
     auto& desktop = juce::Desktop::getInstance();

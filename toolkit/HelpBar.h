@@ -29,10 +29,15 @@ struct HelpInfo
 // finally the keyword table. Empty when hovered is null or lies outside owner.
 HelpInfo describeHover(juce::Component* hovered, juce::Component* owner);
 
+// Follows the mouse through its parent's events (every nested child's enter, move, exit, drag and
+// wheel), so the text changes as the pointer does; a slow poll catches what changes under a still
+// pointer (a value moved by automation or the keyboard). Polling alone woke the message thread
+// twenty times a second for nothing.
 class HelpBar : public juce::Component, public juce::Timer
 {
 public:
     HelpBar();
+    ~HelpBar() override;
 
     // Shown while nothing is hovered: the processor's one-line description.
     juce::String idleText;
@@ -47,16 +52,27 @@ public:
 
     void timerCallback() override { update(); }
     void paint(juce::Graphics& g) override;
+    void parentHierarchyChanged() override;
 
-    static constexpr int pollMs = 50;
+    void mouseEnter(const juce::MouseEvent&) override { update(); }
+    void mouseExit(const juce::MouseEvent&) override { update(); }
+    void mouseMove(const juce::MouseEvent&) override { update(); }
+    void mouseDrag(const juce::MouseEvent&) override { update(); }
+    void mouseUp(const juce::MouseEvent&) override { update(); }
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { update(); }
+
+    static constexpr int pollMs = 250;
 
 protected:
     // The component under the desktop's main mouse; tests hand in their own.
     virtual juce::Component* hoveredComponent() const;
 
 private:
+    void watch(juce::Component* parent);
+
     HelpInfo info;
     float scale = 1.0f;
+    juce::Component::SafePointer<juce::Component> watched;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(HelpBar)
 };
