@@ -111,6 +111,14 @@ void GrainMonitor::paint(juce::Graphics& g)
             backdrop->paintBackdropBehind(ig, *this);
         monitor::drawBackground(ig, w, h, pixelScale);
         builtOnBackdrop = backdrop != nullptr ? backdrop->backdropVersion() : -1;
+
+        // The background under the bars' fill everywhere a bar can reach; bars are cut out of it.
+        barFill = background.createCopy();
+        juce::Graphics fg(barFill);
+        fg.addTransform(toImage);
+        fg.setGradientFill(monitor::barGradient(area));
+        fg.fillRect(juce::Rectangle<float>(0.0f, area.top, w, area.height));
+
         withBars = {};
         ++buildCount;
     }
@@ -124,10 +132,15 @@ void GrainMonitor::paint(juce::Graphics& g)
             withBars = juce::Image(opaque ? juce::Image::RGB : juce::Image::ARGB, iw, ih, true);
         else if (!opaque)
             withBars.clear(withBars.getBounds());
+        juce::Graphics(withBars).drawImageAt(background, 0, 0);
+
+        monitor::columnBars(area, feed, columns, bars);
+        for (const auto& bar : bars.bars)
+            monitor::copyCovered(withBars, barFill, bar.transformedBy(toImage));
+
         juce::Graphics bg(withBars);
-        bg.drawImageAt(background, 0, 0);
         bg.addTransform(toImage);
-        monitor::drawColumns(bg, area, feed, columns);
+        monitor::drawCentreLine(bg, bars);
         barsForBins = bins;
         ++barBuildCount;
     }

@@ -52,6 +52,9 @@ private:
     int64_t barsForBins = -1;
     int builtOnBackdrop = -1; // the backdrop version the background holds; -1: none
     int barBuildCount = 0;
+    // The background with the bars' fill over the whole plot, from which each bar is copied.
+    juce::Image barFill;
+    monitor::ColumnBars bars;
     std::vector<float> columns;
     monitor::GrainLights lights;
 

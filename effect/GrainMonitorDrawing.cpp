@@ -5,6 +5,7 @@
 #include "toolkit/Palette.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace diriz_azurova::monitor
@@ -148,9 +149,12 @@ void drawBackground(juce::Graphics& g, float w, float h, float pixelScale)
                    juce::Justification::centred, false);
 }
 
-void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed,
-                 std::vector<float>& columns)
+void columnBars(const PlotArea& area, const GrainMonitorFeed& feed, std::vector<float>& columns,
+                ColumnBars& out)
 {
+    out.bars.clear();
+    out.centreLine = {};
+
     const float s = area.unit;
     const float step = juce::jmax(2.0f * s, 2.0f);
     const int n = juce::jmax(2, static_cast<int>(area.width / step));
@@ -180,30 +184,88 @@ void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed
     const int m = n - first;
     const float c0 = area.centre();
 
-    // A rectangle list, not a path: the renderer turns it into scan lines without flattening and
-    // sorting hundreds of outlines, and this runs each time a bin arrives.
-    juce::RectangleList<float> bars;
-    bars.ensureStorageAllocated(m + 1);
+    out.bars.ensureStorageAllocated(m + 1);
     for (float x = x0; x < x0 + sw; x += step)
     {
         const int k =
             juce::jlimit(0, m - 1, static_cast<int>((x - x0) / juce::jmax(sw, 1.0f) * static_cast<float>(m)));
         const float a =
             area.height * juce::jlimit(0.0f, 1.0f, columns[static_cast<size_t>(first + k)]) * 0.46f;
-        bars.addWithoutMerging(
+        out.bars.addWithoutMerging(
             {std::floor(x), c0 - juce::jmax(a, 0.5f * s), juce::jmax(s, 1.0f), juce::jmax(2.0f * a, s)});
     }
+    out.centreLine = {x0, c0 - 0.5f * s, sw, juce::jmax(0.5f * s, 1.0f)};
+}
 
+juce::ColourGradient barGradient(const PlotArea& area)
+{
     juce::ColourGradient fill(grainColour.withAlpha(alphaByte(17)), 0.0f, area.top,
                               grainColour.withAlpha(alphaByte(17)), 0.0f, area.top + area.height, false);
     fill.addColour(0.32, grainColour.withAlpha(alphaByte(39)));
     fill.addColour(0.5, grainColour.interpolatedWith(vx::colours::text, 0.45f).withAlpha(alphaByte(46)));
     fill.addColour(0.68, grainColour.withAlpha(alphaByte(39)));
-    g.setGradientFill(fill);
-    g.fillRectList(bars);
+    return fill;
+}
 
+void drawCentreLine(juce::Graphics& g, const ColumnBars& bars)
+{
+    if (bars.centreLine.isEmpty())
+        return;
     g.setColour(grainColour.withAlpha(alphaByte(5)));
-    g.fillRect(x0, c0 - 0.5f * s, sw, juce::jmax(0.5f * s, 1.0f));
+    g.fillRect(bars.centreLine);
+}
+
+void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed,
+                 std::vector<float>& columns)
+{
+    ColumnBars bars;
+    columnBars(area, feed, columns, bars);
+    if (bars.bars.isEmpty())
+        return;
+    g.setGradientFill(barGradient(area));
+    g.fillRectList(bars.bars);
+    drawCentreLine(g, bars);
+}
+
+void copyCovered(juce::Image& dest, const juce::Image& source, juce::Rectangle<float> r)
+{
+    const auto bounds = dest.getBounds().getIntersection(source.getBounds());
+    const auto pixels = r.getSmallestIntegerContainer().getIntersection(bounds);
+    if (pixels.isEmpty() || dest.getFormat() != source.getFormat())
+        return;
+
+    const juce::Image::BitmapData to(dest, pixels.getX(), pixels.getY(), pixels.getWidth(),
+                                     pixels.getHeight(), juce::Image::BitmapData::readWrite);
+    auto shared = source; // BitmapData takes a non-const image; this shares the pixels
+    const juce::Image::BitmapData from(shared, pixels.getX(), pixels.getY(), pixels.getWidth(),
+                                       pixels.getHeight(), juce::Image::BitmapData::readOnly);
+    // How much of the pixel at p (one pixel wide) lies between lo and hi.
+    const auto cover = [](int p, float lo, float hi)
+    {
+        return juce::jlimit(
+            0.0f, 1.0f, juce::jmin(hi, static_cast<float>(p + 1)) - juce::jmax(lo, static_cast<float>(p)));
+    };
+
+    const int bytes = to.pixelStride;
+    for (int row = 0; row < pixels.getHeight(); ++row)
+    {
+        const float cy = cover(pixels.getY() + row, r.getY(), r.getBottom());
+        auto* d = to.getLinePointer(row);
+        const auto* s = from.getLinePointer(row);
+        for (int col = 0; col < pixels.getWidth(); ++col, d += bytes, s += bytes)
+        {
+            const float c = cy * cover(pixels.getX() + col, r.getX(), r.getRight());
+            if (c >= 1.0f)
+            {
+                std::memcpy(d, s, static_cast<size_t>(bytes));
+                continue;
+            }
+            // Both images hold the same format, so blending byte by byte blends premultiplied
+            // colours the way a partly covered fill would.
+            for (int b = 0; b < bytes; ++b)
+                d[b] = static_cast<juce::uint8>(juce::roundToInt(d[b] + (s[b] - d[b]) * c));
+        }
+    }
 }
 
 void drawNowMarker(juce::Graphics& g, const PlotArea& area, bool frozen)

@@ -39,9 +39,31 @@ double signatureOf(const GrainMonitorFeed& feed);
 // The still part (panel, shading, outlines, grid, pan labels), drawn once into the cached image.
 void drawBackground(juce::Graphics& g, float width, float height, float pixelScale);
 
+// The buffer's level as bars across the plot, and the faint line through their middle.
+struct ColumnBars
+{
+    juce::RectangleList<float> bars;
+    juce::Rectangle<float> centreLine;
+};
+
+// The bars for the feed's bins; empty until two bins arrived. `columns` is scratch space.
+void columnBars(const PlotArea& area, const GrainMonitorFeed& feed, std::vector<float>& columns,
+                ColumnBars& out);
+
+// The bars' fill, a vertical gradient across the plot.
+juce::ColourGradient barGradient(const PlotArea& area);
+
+void drawCentreLine(juce::Graphics& g, const ColumnBars& bars);
+
 // The live layers. `columns` is scratch space, resized here.
 void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed,
                  std::vector<float>& columns);
+
+// Copies the pixels of source inside r (in pixels, fractional edges blended by how much of each
+// pixel they cover) onto dest, which has the same format. Filling a list of small rectangles with
+// a gradient makes the renderer build and sort an edge table for all of them; copying them out of
+// an image that holds the fill everywhere costs a small part of that.
+void copyCovered(juce::Image& dest, const juce::Image& source, juce::Rectangle<float> r);
 void drawNowMarker(juce::Graphics& g, const PlotArea& area, bool frozen);
 
 // A grain's light and head, drawn once per brightness step and quarter-pixel offset into small images

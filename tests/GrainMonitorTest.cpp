@@ -152,6 +152,47 @@ TEST_F(MonitorFixture, BarsAreDrawnAgainOnlyWhenABinArrives)
             ASSERT_EQ(withNewBin.getPixelAt(x, y), reference.getPixelAt(x, y)) << x << ", " << y;
 }
 
+TEST_F(MonitorFixture, BarsCutOutOfTheFillLookLikeBarsFilledOneByOne)
+{
+    // Levels that rise and fall, so bars of every height show, and fractional edges at 1.5.
+    for (int bin = 0; bin < 200; ++bin)
+    {
+        const float level = 0.05f + 0.6f * std::abs(std::sin(0.11f * static_cast<float>(bin)));
+        for (int i = 0; i < feed->samplesInBin(); ++i)
+            feed->addFrame(level, -level);
+    }
+
+    for (const float scale : {1.0f, 1.5f, 2.0f})
+    {
+        GrainMonitor monitor(*feed);
+        monitor.setSize(width, height);
+        const auto cut = paint(monitor, scale);
+
+        juce::Image filled(juce::Image::ARGB, cut.getWidth(), cut.getHeight(), true);
+        {
+            juce::Graphics g(filled);
+            g.drawImageAt(monitor.backgroundImage(), 0, 0);
+            g.addTransform(juce::AffineTransform::scale(scale));
+            const auto area = monitor::plotArea(static_cast<float>(width), static_cast<float>(height));
+            std::vector<float> columns;
+            monitor::drawColumns(g, area, *feed, columns);
+            monitor::drawNowMarker(g, area, false);
+        }
+
+        int worst = 0;
+        for (int y = 0; y < cut.getHeight(); ++y)
+            for (int x = 0; x < cut.getWidth(); ++x)
+            {
+                const auto a = cut.getPixelAt(x, y);
+                const auto b = filled.getPixelAt(x, y);
+                worst =
+                    std::max({worst, std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                              std::abs(a.getBlue() - b.getBlue()), std::abs(a.getAlpha() - b.getAlpha())});
+            }
+        EXPECT_LE(worst, 2) << "scale " << scale;
+    }
+}
+
 TEST_F(MonitorFixture, EachGrainStaysInsideItsBounds)
 {
     const auto area = monitor::plotArea(static_cast<float>(width), static_cast<float>(height));
