@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -133,12 +134,16 @@ int measureEditorCpu(double seconds, double scale)
         pumpMessages(500);
     }
     std::printf("editor %d x %d at scale %g\n", editor->getWidth(), editor->getHeight(), scale);
+    // Xvfb gives a mode without timings, which JUCE reads as NaN; it then refreshes at 100 Hz.
     if (const auto* display =
             juce::Desktop::getInstance().getDisplays().getDisplayForRect(window.getScreenBounds()))
-        std::printf("display refresh rate: %s\n",
-                    display->verticalFrequencyHz.has_value()
-                        ? juce::String(*display->verticalFrequencyHz, 1).toRawUTF8()
-                        : "not given");
+    {
+        const double rate = display->verticalFrequencyHz.value_or(0.0);
+        if (std::isfinite(rate) && rate > 0.0)
+            std::printf("display refresh rate: %.1f Hz\n", rate);
+        else
+            std::printf("display refresh rate: not given\n");
+    }
     print("idle (no audio)", measureMessageLoop(seconds));
 
     bool finite = true;
