@@ -7,6 +7,7 @@
 #include "tools/host/BlockRenderer.h"
 #include "tools/host/ParameterLookup.h"
 #include "tools/render/DemoPhrase.h"
+#include "tools/shared/AudioDifference.h"
 
 #include <cmath>
 
@@ -31,21 +32,6 @@ void pumpMessages(int milliseconds)
     while (juce::Time::getMillisecondCounterHiRes() < end)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             juce::Thread::sleep(1);
-}
-
-double relativeRmsDifference(const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& other)
-{
-    double difference = 0.0, energy = 0.0;
-
-    for (int channel = 0; channel < reference.getNumChannels(); ++channel)
-        for (int i = 0; i < reference.getNumSamples(); ++i)
-        {
-            const double a = reference.getSample(channel, i), b = other.getSample(channel, i);
-            difference += (a - b) * (a - b);
-            energy += a * a;
-        }
-
-    return energy > 0.0 ? std::sqrt(difference / energy) : 1.0;
 }
 
 // The demo phrase and a second of tail, block by block, with nothing between the blocks: the
@@ -201,7 +187,7 @@ TEST_F(Lv2Host, SoundsLikeTheVst3WithTheSameProgramAndSettings)
     const auto& [fromVst3, fromLv2] = renders;
     EXPECT_TRUE(render::allFinite(fromLv2));
     EXPECT_GT(fromLv2.getRMSLevel(0, 0, fromLv2.getNumSamples()), 1.0e-3f);
-    EXPECT_LE(relativeRmsDifference(fromVst3, fromLv2), 1.0e-5);
+    EXPECT_LE(nimbet::tools::relativeRmsDifference(fromVst3, fromLv2), 1.0e-5);
 }
 
 TEST_F(Lv2Host, EditorOpensAsAnLv2UiAgainAndAgain)

@@ -4,6 +4,7 @@
 
 #include "tests/formats/Commands.h"
 #include "tests/support/ExpectedParameters.h"
+#include "tools/shared/AudioDifference.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -38,22 +39,6 @@ juce::AudioBuffer<float> readWav(const juce::File& file)
     juce::AudioBuffer<float> audio((int)reader->numChannels, (int)reader->lengthInSamples);
     reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
     return audio;
-}
-
-double relativeRmsDifference(const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& other,
-                             int from)
-{
-    double difference = 0.0, energy = 0.0;
-
-    for (int channel = 0; channel < reference.getNumChannels(); ++channel)
-        for (int i = from; i < reference.getNumSamples(); ++i)
-        {
-            const double a = reference.getSample(channel, i), b = other.getSample(channel, i);
-            difference += (a - b) * (a - b);
-            energy += a * a;
-        }
-
-    return energy > 0.0 ? std::sqrt(difference / energy) : 1.0;
 }
 
 class RenderToolFormats : public testing::Test
@@ -102,7 +87,7 @@ TEST_F(RenderToolFormats, Lv2RenderSoundsLikeTheVst3Render)
     // them before it was prepared. From there on the two renders are the same.
     // (Lv2Host.SoundsLikeTheVst3WithTheSameProgramAndSettings compares them from the first sample.)
     const int afterTheGlide = static_cast<int>(0.25 * sampleRate);
-    EXPECT_LE(relativeRmsDifference(fromVst3, fromLv2, afterTheGlide), 1.0e-5);
+    EXPECT_LE(nimbet::tools::relativeRmsDifference(fromVst3, fromLv2, afterTheGlide), 1.0e-5);
 }
 
 TEST_F(RenderToolFormats, InfoNamesTheFormatItLoaded)

@@ -3,6 +3,8 @@
 // Prints the relative RMS difference of two WAV files, sqrt(sum (a - b)^2 / sum a^2) over every
 // channel and sample, and exits with 0 when it is at most the tolerance (1e-5 unless given), 1 when
 // it is larger or the files differ in channels, length or sample rate, 2 on a usage or read error.
+#include "tools/shared/AudioDifference.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
@@ -32,21 +34,6 @@ bool read(const juce::File& file, Wav& wav)
     return reader->read(&wav.audio, 0, wav.audio.getNumSamples(), 0, true, true);
 }
 
-double relativeRmsDifference(const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& other)
-{
-    double difference = 0.0, energy = 0.0;
-    for (int channel = 0; channel < reference.getNumChannels(); ++channel)
-        for (int i = 0; i < reference.getNumSamples(); ++i)
-        {
-            const double a = reference.getSample(channel, i), b = other.getSample(channel, i);
-            difference += (a - b) * (a - b);
-            energy += a * a;
-        }
-    // Silence against silence is a match; anything against silence is not.
-    if (energy == 0.0)
-        return difference == 0.0 ? 0.0 : HUGE_VAL;
-    return std::sqrt(difference / energy);
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,7 +79,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const double difference = relativeRmsDifference(reference.audio, other.audio);
+    const double difference = nimbet::tools::relativeRmsDifference(reference.audio, other.audio);
     const bool within = difference <= tolerance;
     std::printf("relative RMS difference %.3g (%s %.3g)\n", difference, within ? "within" : "ABOVE",
                 tolerance);
