@@ -13,6 +13,12 @@ Item knob(Param parameter)
     return {idOf(parameter), 1, CellType::knob, {}, false};
 }
 
+// A knob that gives its place to another one while Sync is on.
+Item knobOr(Param parameter, Param synced)
+{
+    return {idOf(parameter), 1, CellType::knob, {}, false, idOf(synced)};
+}
+
 Item control(Param parameter, int units, int type, const juce::String& label = {})
 {
     return {idOf(parameter), units, type, label, false};
@@ -22,18 +28,25 @@ Item control(Param parameter, int units, int type, const juce::String& label = {
 Spec makeEditorSpec()
 {
     // The grain field monitor takes the "positions" strip under the Grains header.
-    auto grains = makeSection(
-        "grains", "Grains",
-        {makeRow(RowKind::large, {knob(Param::count), knob(Param::size), knob(Param::spray)}),
-         makeRow(RowKind::small, {control(Param::engine, 2, CellType::segmented), knob(Param::density),
-                                  knob(Param::spread), knob(Param::sizeJitter)})},
-        "positions");
+    auto grains =
+        makeSection("grains", "Grains",
+                    {makeRow(RowKind::large,
+                             {knob(Param::count), knobOr(Param::size, Param::sizeNote), knob(Param::spray)}),
+                     makeRow(RowKind::small, {control(Param::engine, 2, CellType::segmented),
+                                              knobOr(Param::density, Param::densityNote), knob(Param::spread),
+                                              knob(Param::sizeJitter)})},
+                    "positions");
+
+    // Sync sits with the section's switches: the Grains rows have no room for it without widening the
+    // window. Narrow units keep the three switches within the section's width.
+    auto switchRow = makeRow(RowKind::stretch, {control(Param::lock, 1, CellType::toggle),
+                                                control(Param::freePitch, 1, CellType::toggle),
+                                                control(Param::sync, 1, CellType::toggle)});
+    switchRow.style = 2;
 
     auto pitch =
         makeSection("pitch", "Pitch / Shape",
-                    {makeRow(RowKind::medium, {knob(Param::transpose), knob(Param::pitchRand)}),
-                     makeRow(RowKind::stretch, {control(Param::lock, 1, CellType::toggle),
-                                                control(Param::freePitch, 1, CellType::toggle)}),
+                    {makeRow(RowKind::medium, {knob(Param::transpose), knob(Param::pitchRand)}), switchRow,
                      makeRow(RowKind::stretch, {control(Param::pitchMode, 2, CellType::segmented, "Scale")}),
                      makeRow(RowKind::stretch, {control(Param::shape, 2, CellType::dropDown, "Window")})});
 

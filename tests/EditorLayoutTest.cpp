@@ -87,6 +87,9 @@ TEST_F(EditorLayout, EveryParameterHasOneCellOfItsControlType)
         {"voidTone", {CellType::knob, RowKind::small}},
         {"mix", {CellType::knob, RowKind::small}},
         {"output", {CellType::knob, RowKind::small}},
+        {"sync", {CellType::toggle, RowKind::stretch}},
+        {"sizeNote", {CellType::knob, RowKind::large}},
+        {"densityNote", {CellType::knob, RowKind::small}},
     };
     ASSERT_EQ(controls.size(), static_cast<size_t>(diriz_azurova::numParameters));
 
@@ -123,6 +126,9 @@ TEST_F(EditorLayout, KnobRowsSitUnderTheStripHalfASpacingDown)
     // Second row: 320 wide, engine spans two units as an inset segmented control.
     expectCell(result, "engine", {70, 225.5f + 26, 120, 24});
     expectCell(result, "density", {194, 225.5f, 64, 76});
+    // The synced knobs take exactly the places of the knobs they stand in for.
+    expectCell(result, "sizeNote", {170, 120.5f, 112, 104});
+    expectCell(result, "densityNote", {194, 225.5f, 64, 76});
 }
 
 TEST_F(EditorLayout, ScaleAndWindowCaptionsSitAboveTheirControls)

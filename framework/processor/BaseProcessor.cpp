@@ -4,6 +4,8 @@
 #include "framework/processor/EffectName.h"
 #include "framework/processor/StateTree.h"
 
+#include <cmath>
+
 namespace ambient
 {
 
@@ -109,9 +111,9 @@ VaryTransport BaseProcessor::readTransport()
     return transport;
 }
 
-void BaseProcessor::stepVary(int numSamples)
+void BaseProcessor::stepVary(int numSamples, const VaryTransport& transport)
 {
-    vary.step(varyClock, readTransport(), getSampleRate(), numSamples);
+    vary.step(varyClock, transport, getSampleRate(), numSamples);
 
     const auto& offsets = vary.getCurrentOffsets();
 
@@ -138,8 +140,79 @@ void BaseProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuf
     if (numChannels < 2)
         return;
 
-    stepVary(buffer.getNumSamples());
-    processAudio(buffer, midi);
+    const auto transport = readTransport();
+    const auto numSamples = buffer.getNumSamples();
+    const auto starts = transportWatch.startsHere(transport, numSamples, getSampleRate(), isNonRealtime());
+
+    if (!repeatable.load(std::memory_order_relaxed))
+    {
+        blockTransport = transport;
+        blockStep = {true, numSamples};
+        stepVary(numSamples, transport);
+        processAudio(buffer, midi);
+        return;
+    }
+
+    if (starts)
+    {
+        // Salts keep vary's generator and the effect's apart. The effect starts over after the first
+        // step's vary values are in, so it settles to those and not to the ones before the start.
+        vary.restart(varyClock, seedFromSongPosition(transport.ppqPosition.value_or(0.0), 1));
+        stepPosition = 0;
+        restartPending = true;
+    }
+
+    processInSteps(buffer, midi, transport);
+}
+
+void BaseProcessor::processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                                   const VaryTransport& transport)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto sampleRate = getSampleRate();
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int length = std::min(numSamples - done, repeatableStepSamples - stepPosition);
+
+        if (stepPosition == 0)
+        {
+            // The song position of the step's first sample, on a grid of 2^-32 quarter notes: one step
+            // reached from blocks of different sizes then has the very same position, not one that
+            // differs in its last bits and lands a division boundary on the other side.
+            blockTransport = transport;
+            if (transport.isPlaying && transport.ppqPosition.has_value() && sampleRate > 0.0)
+            {
+                constexpr double grid = 4294967296.0;
+                const auto ppq = *transport.ppqPosition + done * tempoOf(transport) / (60.0 * sampleRate);
+                blockTransport.ppqPosition = std::abs(ppq) < 1.0e6 ? std::round(ppq * grid) / grid : ppq;
+            }
+
+            stepVary(repeatableStepSamples, blockTransport);
+            blockStep = {true, repeatableStepSamples};
+
+            if (restartPending)
+            {
+                restartPending = false;
+                restartFrom(transport.ppqPosition.value_or(0.0));
+            }
+        }
+        else
+            blockStep = {false, repeatableStepSamples};
+
+        // A view of the block's channels from done on: no copy, no allocation.
+        juce::AudioBuffer<float> piece(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), done,
+                                       length);
+        processAudio(piece, midi);
+
+        stepPosition = (stepPosition + length) % repeatableStepSamples;
+        done += length;
+    }
+}
+
+void BaseProcessor::setRepeatable(bool shouldBeRepeatable)
+{
+    repeatable.store(shouldBeRepeatable);
 }
 
 void BaseProcessor::parameterValueChanged(int parameterIndex, float newValue)

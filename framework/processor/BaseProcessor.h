@@ -5,6 +5,7 @@
 // parameter to the value it should hear (the plain value moved by its vary offset).
 
 #include "framework/processor/Program.h"
+#include "framework/processor/TransportWatch.h"
 #include "framework/processor/UserPresets.h"
 #include "framework/processor/VaryEngine.h"
 
@@ -62,6 +63,17 @@ public:
     // The editor's size as a multiple of its design size, as the user last left it; nothing until the
     // user resizes. Stored with the host's state (not with presets or undo steps: a window size is
     // not part of the sound). Values are clamped to the editor's resize limits. Any thread.
+    // Repeatable: each time the host's transport starts playing (from stopped, after a jump or a loop,
+    // at an offline render's start) the effect starts over from a point that depends only on the song
+    // position, so two renders from one position are identical sample for sample in any block size.
+    // Stored with the host's state, not with presets or undo steps, and not a parameter. Any thread.
+    bool isRepeatable() const { return repeatable.load(); }
+    void setRepeatable(bool shouldBeRepeatable);
+
+    // While repeatable, the parameters and vary are read every this many samples from the start,
+    // whatever the host's block size; blocks are cut at these steps.
+    static constexpr int repeatableStepSamples = 64;
+
     static constexpr float smallestEditorScale = 0.6f;
     static constexpr float largestEditorScale = 2.5f;
     std::optional<float> getEditorScale() const;
@@ -130,15 +142,38 @@ public:
     const VaryEngine& getVary() const { return vary; }
 
 protected:
-    // The effect's audio; called for every block of at least two channels.
+    // The effect's audio; called for every block of at least two channels, or, while repeatable, for
+    // every piece of a block between two steps.
     virtual void processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
+
+    // What processAudio may ask about its call. A step starts when the parameters and the vary values
+    // are new: at every block, or while repeatable at every repeatableStepSamples; samples is the
+    // length the step covers. The transport is the host's at the step's first sample.
+    struct BlockStep
+    {
+        bool starts = true;
+        int samples = 0;
+    };
+    const BlockStep& getBlockStep() const { return blockStep; }
+    const VaryTransport& getBlockTransport() const { return blockTransport; }
+
+    // While repeatable, called on the audio thread when playback starts at song position ppq (in
+    // quarter notes), before that block's audio: the effect starts over, seeding its generators with
+    // seedFromSongPosition. No allocation, no locks.
+    virtual void restartFrom(double ppq) { juce::ignoreUnused(ppq); }
+
+    // From prepareToPlay: the next playing block counts as a start.
+    void resetTransportWatch() { transportWatch.reset(); }
+
     virtual void writeExtraState(juce::ValueTree& extra) { juce::ignoreUnused(extra); }
     virtual void readExtraState(const juce::ValueTree& extra) { juce::ignoreUnused(extra); }
     virtual void programLoaded(int programIndex) { juce::ignoreUnused(programIndex); }
 
 private:
-    void stepVary(int numSamples);
+    void stepVary(int numSamples, const VaryTransport& transport);
     VaryTransport readTransport();
+    void processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                        const VaryTransport& transport);
     juce::ValueTree copyStateWithChildren();
     void applyProgram(int index);
     void setCurrentPresetName(const juce::String& name);
@@ -151,6 +186,12 @@ private:
     std::vector<std::atomic<float>*> rawValues;
     std::vector<std::unique_ptr<std::atomic<float>>> effectiveValues;
     VaryClock varyClock;
+    std::atomic<bool> repeatable{false};
+    TransportWatch transportWatch;
+    BlockStep blockStep;
+    VaryTransport blockTransport;
+    int stepPosition = 0; // samples into the current step, while repeatable
+    bool restartPending = false;
 
 public:
     juce::AudioProcessorValueTreeState parameters;

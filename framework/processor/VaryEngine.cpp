@@ -210,6 +210,14 @@ void VaryEngine::write(juce::ValueTree& stateTree) const
     stateTree.appendChild(vary, nullptr);
 }
 
+void VaryEngine::restart(VaryClock& clock, std::uint32_t seed)
+{
+    setGeneratorState(seed);
+    clock.samplesCounted = 0.0;
+    clock.lastSlot = -1;
+    clock.settleNextDraw = true;
+}
+
 void VaryEngine::step(VaryClock& clock, const VaryTransport& transport, double hostSampleRate, int numSamples)
 {
     if (hostSampleRate != clock.lastHostSampleRate)
@@ -269,6 +277,13 @@ void VaryEngine::step(VaryClock& clock, const VaryTransport& transport, double h
         }
 
         clock.glideProgress = 0.0f;
+
+        if (clock.settleNextDraw)
+        {
+            clock.previousOffsets = clock.targetOffsets;
+            clock.glideProgress = 1.0f;
+            clock.settleNextDraw = false;
+        }
     }
 
     if (clock.glideProgress < 1.0f)
