@@ -27,26 +27,23 @@ Item control(Param parameter, int units, int type, const juce::String& label = {
 
 Spec makeEditorSpec()
 {
-    // The grain field monitor takes the "positions" strip under the Grains header.
-    auto grains =
-        makeSection("grains", "Grains",
-                    {makeRow(RowKind::large,
-                             {knob(Param::count), knobOr(Param::size, Param::sizeNote), knob(Param::spray)}),
-                     makeRow(RowKind::small, {control(Param::engine, 2, CellType::segmented),
-                                              knobOr(Param::density, Param::densityNote), knob(Param::spread),
-                                              knob(Param::sizeJitter)})},
-                    "positions");
-
-    // Sync sits with the section's switches: the Grains rows have no room for it without widening the
-    // window. Narrow units keep the three switches within the section's width.
-    auto switchRow = makeRow(RowKind::stretch, {control(Param::lock, 1, CellType::toggle),
-                                                control(Param::freePitch, 1, CellType::toggle),
-                                                control(Param::sync, 1, CellType::toggle)});
-    switchRow.style = 2;
+    // The grain field monitor takes the "positions" strip under the Grains header. Sync sits in the
+    // small row between the engine and the knobs it changes; the row grows to six units, which band 1
+    // has room for without widening the window (band 2 sets the width).
+    auto grains = makeSection(
+        "grains", "Grains",
+        {makeRow(RowKind::large,
+                 {knob(Param::count), knobOr(Param::size, Param::sizeNote), knob(Param::spray)}),
+         makeRow(RowKind::small,
+                 {control(Param::engine, 2, CellType::segmented), control(Param::sync, 1, CellType::toggle),
+                  knobOr(Param::density, Param::densityNote), knob(Param::spread), knob(Param::sizeJitter)})},
+        "positions");
 
     auto pitch =
         makeSection("pitch", "Pitch / Shape",
-                    {makeRow(RowKind::medium, {knob(Param::transpose), knob(Param::pitchRand)}), switchRow,
+                    {makeRow(RowKind::medium, {knob(Param::transpose), knob(Param::pitchRand)}),
+                     makeRow(RowKind::stretch, {control(Param::lock, 1, CellType::toggle),
+                                                control(Param::freePitch, 1, CellType::toggle)}),
                      makeRow(RowKind::stretch, {control(Param::pitchMode, 2, CellType::segmented, "Scale")}),
                      makeRow(RowKind::stretch, {control(Param::shape, 2, CellType::dropDown, "Window")})});
 

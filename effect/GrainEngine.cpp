@@ -150,8 +150,10 @@ void GrainEngine::restart(uint32_t seed, const GrainParameterValues& values) noe
         voices[k].serial = serials[k];
 
     // A frozen buffer is the material the user chose; anything else is history that would make the
-    // start differ from one render to the next.
-    if (!frozen)
+    // start differ from one render to the next. Freeze switched on in the very block that starts counts
+    // too: the buffer it is about to hold is the one the user heard.
+    const GrainSettings now = makeGrainSettings(values, settings.sampleRate);
+    if (!frozen && !now.freeze)
         capture.clear();
     reverb.restart();
 
@@ -161,7 +163,6 @@ void GrainEngine::restart(uint32_t seed, const GrainParameterValues& values) noe
     smoothedVoidSize = -1.0f;
     appliedVoidSize = -1.0f;
     appliedVoidTone = -1.0f;
-    const GrainSettings now = makeGrainSettings(values, settings.sampleRate);
     smoothedVoidMix = now.voidMix;
     mixSmoother.setCurrentAndTarget(mixTarget(values));
     outputSmoother.setCurrentAndTarget(outputGainTarget(values));
@@ -172,7 +173,8 @@ void GrainEngine::scheduleBlockStart() noexcept
     const float sr = settings.sampleRate;
     const int32_t count = settings.count;
     const auto nominal = static_cast<uint32_t>(
-        std::max(shortestGrainSamples, truncateToInt(settings.sync ? settings.syncLength : settings.size * 0.001f * sr)));
+        std::max(shortestGrainSamples,
+                 truncateToInt(settings.sync ? settings.syncLength : settings.size * 0.001f * sr)));
 
     if (resetPending || settings.densityEngine != previousDensityEngine)
     {
@@ -249,8 +251,9 @@ void GrainEngine::spawn(GrainVoice& v) noexcept
     float u = random.uniform();
     const float jitter = std::clamp(settings.sizeJitter, 0.0f, 1.0f);
     const float factor = 1.0f + 0.5f * jitter * (2.0f * u - 1.0f);
-    const int32_t length = std::max(shortestGrainSamples, truncateToInt(settings.sync ? factor * settings.syncLength
-                                                                    : factor * settings.size * 0.001f * sr));
+    const int32_t length =
+        std::max(shortestGrainSamples, truncateToInt(settings.sync ? factor * settings.syncLength
+                                                                   : factor * settings.size * 0.001f * sr));
     v.length = length;
     v.inverseLength = 1.0f / static_cast<float>(length);
 

@@ -148,6 +148,7 @@ void BaseProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuf
     {
         blockTransport = transport;
         blockStep = {true, numSamples};
+        stepPpqValid = false;
         stepVary(numSamples, transport);
         processAudio(buffer, midi);
         return;
@@ -159,6 +160,7 @@ void BaseProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuf
         // step's vary values are in, so it settles to those and not to the ones before the start.
         vary.restart(varyClock, seedFromSongPosition(transport.ppqPosition.value_or(0.0), 1));
         stepPosition = 0;
+        stepPpqValid = false;
         restartPending = true;
     }
 
@@ -177,16 +179,21 @@ void BaseProcessor::processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiB
 
         if (stepPosition == 0)
         {
-            // The song position of the step's first sample, on a grid of 2^-32 quarter notes: one step
-            // reached from blocks of different sizes then has the very same position, not one that
-            // differs in its last bits and lands a division boundary on the other side.
+            // The song position of the step's first sample, counted on from the start in whole steps
+            // rather than taken from the host block by block: blocks of different sizes report it with
+            // different rounding, and a vary division or a grid line must not move by a sample for that.
             blockTransport = transport;
             if (transport.isPlaying && transport.ppqPosition.has_value() && sampleRate > 0.0)
             {
-                constexpr double grid = 4294967296.0;
-                const auto ppq = *transport.ppqPosition + done * tempoOf(transport) / (60.0 * sampleRate);
-                blockTransport.ppqPosition = std::abs(ppq) < 1.0e6 ? std::round(ppq * grid) / grid : ppq;
+                stepPpq = stepPpqValid
+                              ? stepPpq + stepBeats
+                              : *transport.ppqPosition + done * tempoOf(transport) / (60.0 * sampleRate);
+                stepPpqValid = true;
+                stepBeats = repeatableStepSamples * tempoOf(transport) / (60.0 * sampleRate);
+                blockTransport.ppqPosition = stepPpq;
             }
+            else
+                stepPpqValid = false;
 
             stepVary(repeatableStepSamples, blockTransport);
             blockStep = {true, repeatableStepSamples};

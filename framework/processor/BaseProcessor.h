@@ -162,8 +162,13 @@ protected:
     // seedFromSongPosition. No allocation, no locks.
     virtual void restartFrom(double ppq) { juce::ignoreUnused(ppq); }
 
-    // From prepareToPlay: the next playing block counts as a start.
-    void resetTransportWatch() { transportWatch.reset(); }
+    // From prepareToPlay: the next playing block counts as a start, and the next step begins at once.
+    void resetTransportWatch()
+    {
+        transportWatch.reset();
+        stepPosition = 0;
+        stepPpqValid = false;
+    }
 
     virtual void writeExtraState(juce::ValueTree& extra) { juce::ignoreUnused(extra); }
     virtual void readExtraState(const juce::ValueTree& extra) { juce::ignoreUnused(extra); }
@@ -190,7 +195,10 @@ private:
     TransportWatch transportWatch;
     BlockStep blockStep;
     VaryTransport blockTransport;
-    int stepPosition = 0; // samples into the current step, while repeatable
+    int stepPosition = 0;   // samples into the current step, while repeatable
+    double stepPpq = 0.0;   // song position of the current step, while repeatable and playing
+    double stepBeats = 0.0; // quarter notes the current step lasts at its tempo
+    bool stepPpqValid = false;
     bool restartPending = false;
 
 public:
