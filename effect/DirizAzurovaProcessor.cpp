@@ -46,7 +46,7 @@ void DirizAzurovaProcessor::prepareToPlay(double sampleRate, int maximumBlockSiz
     // Blocks are processed sample by sample, so the host's promised block size needs no buffers.
     juce::ignoreUnused(maximumBlockSize);
     engine.prepare(sampleRate, readGrainParameters());
-    resetTransportWatch();
+    preparePlayback(sampleRate);
     announceParameterValues();
 }
 

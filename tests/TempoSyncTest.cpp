@@ -1,6 +1,7 @@
 // Sync: grain lengths as note values of the tempo, and the Density engine's grains on a note grid that
 // follows the song position (through jumps, loops and tempo changes) and runs free while stopped.
 #include "GrainTestSignals.h"
+#include "ProcessorTestSupport.h"
 
 #include "effect/NoteValues.h"
 #include "effect/TempoGrid.h"
@@ -182,8 +183,9 @@ TEST(TempoSync, DensityGridStartsGrainsOnTheSixteenthsOfTheSong)
         {30000, true, 4.00007, 120.0},  // loops back
         {50000, true, 5.10013, 97.0},   // tempo change
     };
+    // Sixteenths are 6000 samples apart at 120 BPM and 7422.7 at 97: 7 + 4 + 5 + 7 lines are passed.
     const auto expected = expectedStarts(timeline, 0.25, rate);
-    ASSERT_GT(expected.size(), 40u);
+    ASSERT_EQ(expected.size(), 23u);
 
     for (const int blockSize : {64, 512, 37})
     {
@@ -288,4 +290,41 @@ TEST(TempoSync, UnusablePositionsAndTempiDoNotStopTheGrid)
         EXPECT_GE(countdown, 1);
         EXPECT_LE(countdown, 6001);
     }
+}
+
+TEST(TempoSync, AStateFromBeforeSyncLoadsWithSyncOffAndSoundsTheSame)
+{
+    // A project saved before the note values existed: it names none of them.
+    const auto old = testing_support::stateBlobOf(
+        R"(<PARAMS><PARAM id="count" value="5"/><PARAM id="engine" value="1"/><PARAM id="density" value="9"/></PARAMS>)");
+
+    DirizAzurovaProcessor used;
+    testing_support::setPlain(used, "sync", 1.0f);
+    testing_support::setPlain(used, "sizeNote", 3.0f);
+    testing_support::setPlain(used, "densityNote", 0.0f);
+    used.setStateInformation(old.getData(), static_cast<int>(old.getSize()));
+    EXPECT_EQ(testing_support::plainOf(used, "sync"), 0.0f);
+    EXPECT_EQ(testing_support::plainOf(used, "sizeNote"), static_cast<float>(defaultSizeNote));
+    EXPECT_EQ(testing_support::plainOf(used, "densityNote"), static_cast<float>(defaultDensityNote));
+
+    // It renders as a processor that never saw Sync.
+    DirizAzurovaProcessor untouched;
+    untouched.setStateInformation(old.getData(), static_cast<int>(old.getSize()));
+    auto render = [](DirizAzurovaProcessor& processor)
+    {
+        processor.prepareToPlay(48000.0, 512);
+        grain_test::TestSignal signal;
+        juce::AudioBuffer<float> buffer(2, 512);
+        juce::MidiBuffer midi;
+        std::vector<float> out;
+        for (int b = 0; b < 60; ++b)
+        {
+            signal.fill(buffer.getWritePointer(0), buffer.getWritePointer(1), 512);
+            processor.processBlock(buffer, midi);
+            out.insert(out.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + 512);
+        }
+        return out;
+    };
+    EXPECT_TRUE(render(used) == render(untouched));
+    testing_support::pumpMessages();
 }

@@ -111,9 +111,15 @@ VaryTransport BaseProcessor::readTransport()
     return transport;
 }
 
-void BaseProcessor::stepVary(int numSamples, const VaryTransport& transport)
+double BaseProcessor::playbackSampleRate() const
 {
-    vary.step(varyClock, transport, getSampleRate(), numSamples);
+    const auto rate = getSampleRate();
+    return rate > 0.0 ? rate : preparedSampleRate;
+}
+
+void BaseProcessor::stepVary(int numSamples, const VaryTransport& transport, double sampleRate)
+{
+    vary.step(varyClock, transport, sampleRate, numSamples);
 
     const auto& offsets = vary.getCurrentOffsets();
 
@@ -142,14 +148,15 @@ void BaseProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuf
 
     const auto transport = readTransport();
     const auto numSamples = buffer.getNumSamples();
-    const auto starts = transportWatch.startsHere(transport, numSamples, getSampleRate(), isNonRealtime());
+    const auto starts =
+        transportWatch.startsHere(transport, numSamples, playbackSampleRate(), isNonRealtime());
 
     if (!repeatable.load(std::memory_order_relaxed))
     {
         blockTransport = transport;
         blockStep = {true, numSamples};
         stepPpqValid = false;
-        stepVary(numSamples, transport);
+        stepVary(numSamples, transport, getSampleRate());
         processAudio(buffer, midi);
         return;
     }
@@ -171,7 +178,7 @@ void BaseProcessor::processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiB
                                    const VaryTransport& transport)
 {
     const auto numSamples = buffer.getNumSamples();
-    const auto sampleRate = getSampleRate();
+    const auto sampleRate = playbackSampleRate();
 
     for (int done = 0; done < numSamples;)
     {
@@ -195,7 +202,7 @@ void BaseProcessor::processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiB
             else
                 stepPpqValid = false;
 
-            stepVary(repeatableStepSamples, blockTransport);
+            stepVary(repeatableStepSamples, blockTransport, sampleRate);
             blockStep = {true, repeatableStepSamples};
 
             if (restartPending)

@@ -162,9 +162,12 @@ protected:
     // seedFromSongPosition. No allocation, no locks.
     virtual void restartFrom(double ppq) { juce::ignoreUnused(ppq); }
 
-    // From prepareToPlay: the next playing block counts as a start, and the next step begins at once.
-    void resetTransportWatch()
+    // From prepareToPlay, with its rate: the next playing block counts as a start, and the next step
+    // begins at once. The rate stands in for getSampleRate() where a caller prepares the processor
+    // without telling the base class (hosts always do; tests and tools may not).
+    void preparePlayback(double sampleRate)
     {
+        preparedSampleRate = sampleRate;
         transportWatch.reset();
         stepPosition = 0;
         stepPpqValid = false;
@@ -175,7 +178,8 @@ protected:
     virtual void programLoaded(int programIndex) { juce::ignoreUnused(programIndex); }
 
 private:
-    void stepVary(int numSamples, const VaryTransport& transport);
+    void stepVary(int numSamples, const VaryTransport& transport, double sampleRate);
+    double playbackSampleRate() const;
     VaryTransport readTransport();
     void processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
                         const VaryTransport& transport);
@@ -193,6 +197,7 @@ private:
     VaryClock varyClock;
     std::atomic<bool> repeatable{false};
     TransportWatch transportWatch;
+    double preparedSampleRate = 0.0;
     BlockStep blockStep;
     VaryTransport blockTransport;
     int stepPosition = 0;   // samples into the current step, while repeatable
