@@ -1,6 +1,7 @@
 // Repeatable renders: with the setting on, playback from a song position always starts the same, so
 // two renders of one project are identical sample for sample in any block size; with it off the engine
 // runs on as before. Also: how a transport start is recognised, and where the setting is stored.
+#include "AllocationCounter.h"
 #include "ProcessorTestSupport.h"
 
 #include "framework/processor/TransportWatch.h"
@@ -221,6 +222,31 @@ TEST_F(RepeatableFixture, OffTheSecondRunDiffersAsBefore)
         play(processor, head,
              {{second, true, 16.0, 512}, {second / 3, false, 0.0, 512, 99}, {second, true, 16.0, 512}});
     EXPECT_FALSE(out[0] == out[2]);
+}
+
+TEST_F(RepeatableFixture, StartsAndStepsNeverAllocate)
+{
+    // Starts (from stopped, jumps, loops) and steps cut across blocks of every size, with Sync's grid.
+    setPlain(processor, "sync", 1.0f);
+    setPlain(processor, "engine", 1.0f);
+    juce::AudioBuffer<float> buffer(2, 1000);
+    juce::MidiBuffer midi;
+    const int sizes[] = {512, 37, 1, 64, 1000, 3};
+    std::size_t allocations = 0;
+    for (int b = 0; b < 300; ++b)
+    {
+        const int n = sizes[b % 6];
+        head.playing = b % 41 != 40;
+        head.ppq = b % 29 == 0 ? 4.0 * (b % 5) : head.ppq + n * tempo / (60.0 * sampleRate);
+        buffer.setSize(2, n, false, false, true);
+        buffer.clear();
+        buffer.setSample(0, 0, 0.5f);
+
+        nimbet_test::AllocationCounter counter;
+        processor.processBlock(buffer, midi);
+        allocations += counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST_F(RepeatableFixture, StoredWithTheProjectNotWithPresetsOrUndo)
