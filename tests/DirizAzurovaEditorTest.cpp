@@ -139,12 +139,12 @@ TEST(DirizAzurovaEditor, SyncShowsTheNoteKnobsInThePlacesOfSizeAndDensity)
     {
         for (const auto& [freeID, noteID] : places)
         {
-            auto* free = editor.componentFor(freeID);
-            auto* note = editor.componentFor(noteID);
-            ASSERT_TRUE(free != nullptr && note != nullptr);
-            EXPECT_EQ(free->getBounds(), note->getBounds()) << noteID;
-            EXPECT_EQ(free->isVisible(), !synced) << freeID;
-            EXPECT_EQ(note->isVisible(), synced) << noteID;
+            auto* freeKnob = editor.componentFor(freeID);
+            auto* noteKnob = editor.componentFor(noteID);
+            ASSERT_TRUE(freeKnob != nullptr && noteKnob != nullptr);
+            EXPECT_EQ(freeKnob->getBounds(), noteKnob->getBounds()) << noteID;
+            EXPECT_EQ(freeKnob->isVisible(), !synced) << freeID;
+            EXPECT_EQ(noteKnob->isVisible(), synced) << noteID;
         }
     };
     expectShown(false);
