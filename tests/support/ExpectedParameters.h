@@ -67,7 +67,7 @@ inline const std::array<ExpectedParameter, 25> expectedParameters{{
     // Tempo sync, after the first 22 so that hosts' automation of those keeps its meaning.
     {"sync", "Sync", 0, 1, 0, "", "Off", "On", offOn},
     {"sizeNote", "Size Note", 0, 18, 9, "", "1/8", "1/8", sizeNotes},
-    {"densityNote", "Density Note", 0, 17, 6, "", "1/16", "1/8", densityNotes},
+    {"densityNote", "Density Note", 0, 17, 6, "", "1/16", "1/16 D", densityNotes},
 }};
 
 inline const std::array<const char*, 10> factoryProgramNames{
