@@ -214,7 +214,8 @@ TEST(PresetBar, RepeatableRendersToggleFromTheMenuAndAreMarkedBesideTheName)
 
     bar.handleMenuResult(PresetBar::repeatableItem, entries);
     EXPECT_TRUE(p.processor.isRepeatable());
-    EXPECT_TRUE(linesOf(bar.buildMenu(entries)).back().ticked);
+    auto menu = bar.buildMenu(entries);
+    EXPECT_TRUE(linesOf(menu).back().ticked);
     EXPECT_TRUE(bar.getNameButton().isRepeatable());
     EXPECT_TRUE(bar.getNameButton().marks().contains("R"));
     // A setting of the project, not of the sound: the preset stays as loaded.
