@@ -45,6 +45,10 @@ VaryEngine::VaryEngine()
         currentOffsets[(size_t)i].store(0.0f);
     }
 
+    // The division table is built on first use; building it here keeps that allocation off the audio
+    // thread, whose first step would otherwise make it.
+    getNoteDivisions();
+
     const auto ticks = static_cast<std::uint32_t>(juce::Time::getHighResolutionTicks() & 0xffffffff);
     setGeneratorState(ticks ^ seedMix);
 }
