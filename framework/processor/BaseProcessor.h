@@ -60,9 +60,6 @@ public:
     // JUCE-style atomic floats, read with relaxed loads.
     const std::atomic<float>* getEffectiveParameterValue(const char* parameterID) const;
 
-    // The editor's size as a multiple of its design size, as the user last left it; nothing until the
-    // user resizes. Stored with the host's state (not with presets or undo steps: a window size is
-    // not part of the sound). Values are clamped to the editor's resize limits. Any thread.
     // Repeatable: each time the host's transport starts playing (from stopped, after a jump or a loop,
     // at an offline render's start) the effect starts over from a point that depends only on the song
     // position, so two renders from one position are identical sample for sample in any block size.
@@ -74,6 +71,9 @@ public:
     // whatever the host's block size; blocks are cut at these steps.
     static constexpr int repeatableStepSamples = 64;
 
+    // The editor's size as a multiple of its design size, as the user last left it; nothing until the
+    // user resizes. Stored with the host's state (not with presets or undo steps: a window size is
+    // not part of the sound). Values are clamped to the editor's resize limits. Any thread.
     static constexpr float smallestEditorScale = 0.6f;
     static constexpr float largestEditorScale = 2.5f;
     std::optional<float> getEditorScale() const;
