@@ -48,6 +48,9 @@ enum Case
     abyssalSwarm,
     worstCase,
     voidOnly,
+    defaultsSynced,
+    voices64Synced,
+    voices64Repeatable,
     voiceScaling
 };
 
@@ -76,6 +79,18 @@ void configure(DirizAzurovaProcessor& processor, Case c, int voices)
             setPlain(processor, "count", 1.0f);
             setPlain(processor, "size", 30.0f);
             setPlain(processor, "voidMix", 100.0f);
+            break;
+        case defaultsSynced:
+            setPlain(processor, "sync", 1.0f);
+            break;
+        case voices64Synced:
+            configure(processor, voices64, voices);
+            setPlain(processor, "sync", 1.0f);
+            setPlain(processor, "sizeNote", 15.0f); // 1/2: 1000 ms at 120 BPM, as the Size above
+            break;
+        case voices64Repeatable:
+            configure(processor, voices64, voices);
+            processor.setRepeatable(true);
             break;
         case voiceScaling:
             setPlain(processor, "engine", 0.0f);
@@ -137,7 +152,8 @@ void processorBlocks(benchmark::State& state)
             benchmark::Counter(samples * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-const char* const caseNames[] = {"defaults", "64 voices", "Abyssal Swarm", "worst case", "void only"};
+const char* const caseNames[] = {"defaults",  "64 voices",      "Abyssal Swarm",   "worst case",
+                                 "void only", "defaults, Sync", "64 voices, Sync", "64 voices, Repeatable"};
 
 void registerRow(const juce::String& name, Case c, int blockSize, int voices)
 {
@@ -153,7 +169,7 @@ int main(int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    for (int c = defaults; c <= voidOnly; ++c)
+    for (int c = defaults; c <= voices64Repeatable; ++c)
         for (int blockSize : {64, 512})
             registerRow(caseNames[c], static_cast<Case>(c), blockSize, 0);
     for (int voices : {1, 8, 16, 32, 64})

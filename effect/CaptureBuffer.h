@@ -6,6 +6,7 @@
 // the last frame, so that a frame and its successor are always one contiguous read.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,13 @@ public:
         length = lengthFor(sampleRate);
         mask = length - 1;
         frames.assign(static_cast<std::size_t>(2 * (length + 1)), 0.0f);
+        writeCounter = length;
+    }
+
+    // Silence again, as after prepare, without allocating.
+    void clear() noexcept
+    {
+        std::fill(frames.begin(), frames.end(), 0.0f);
         writeCounter = length;
     }
 

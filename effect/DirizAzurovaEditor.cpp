@@ -16,8 +16,9 @@ const char* const pitchModeShortTexts[] = {"Chr", "Oct", "5th", "Min", "Maj"};
 
 effect_layout::LabelOverrides DirizAzurovaEditor::labelOverrides()
 {
-    return {{"pitchRand", "Pitch Rnd"}, {"lock", "Lock"},   {"sizeJitter", "Jitter"}, {"revChance", "Rev %"},
-            {"voidSize", "Size"},       {"voidMix", "Mix"}, {"voidTone", "Tone"}};
+    return {{"pitchRand", "Pitch Rnd"}, {"lock", "Lock"},     {"sizeJitter", "Jitter"},
+            {"revChance", "Rev %"},     {"voidSize", "Size"}, {"voidMix", "Mix"},
+            {"voidTone", "Tone"},       {"sizeNote", "Size"}, {"densityNote", "Density"}};
 }
 
 DirizAzurovaEditor::DirizAzurovaEditor(DirizAzurovaProcessor& owner)
@@ -51,19 +52,39 @@ DirizAzurovaEditor::DirizAzurovaEditor(DirizAzurovaProcessor& owner)
 
     initialiseLayout(layoutResult);
     startTimer(timerIntervalMs);
+    updateSyncedKnobs();
     updateDensityEnablement();
 }
 
 void DirizAzurovaEditor::onTimerTick()
 {
+    updateSyncedKnobs();
     updateDensityEnablement();
+}
+
+// With Sync on the note-value knobs take the places of Size and Density: one control a place, the one
+// that acts on the sound.
+void DirizAzurovaEditor::updateSyncedKnobs()
+{
+    const bool synced = effect.parameters.getRawParameterValue("sync")->load() > 0.5f;
+    for (const auto& [freeID, noteID] : {std::pair{"size", "sizeNote"}, std::pair{"density", "densityNote"}})
+    {
+        auto* freeKnob = componentFor(freeID);
+        auto* noteKnob = componentFor(noteID);
+        if (freeKnob == nullptr || noteKnob == nullptr || noteKnob->isVisible() == synced)
+            continue;
+        freeKnob->setVisible(!synced);
+        noteKnob->setVisible(synced);
+    }
 }
 
 // Density only means something in the Density engine; the knob stays in its cell either way.
 void DirizAzurovaEditor::updateDensityEnablement()
 {
-    if (auto* density = componentFor("density"))
-        density->setEnabled(effect.parameters.getRawParameterValue("engine")->load() > 0.5f);
+    const bool densityEngine = effect.parameters.getRawParameterValue("engine")->load() > 0.5f;
+    for (const auto* id : {"density", "densityNote"})
+        if (auto* density = componentFor(id))
+            density->setEnabled(densityEngine);
 }
 
 juce::AudioProcessorEditor* DirizAzurovaProcessor::createEditor()

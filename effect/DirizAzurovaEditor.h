@@ -21,6 +21,7 @@ protected:
 
 private:
     void updateDensityEnablement();
+    void updateSyncedKnobs();
 
     DirizAzurovaProcessor& effect;
 

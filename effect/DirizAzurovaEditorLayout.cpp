@@ -13,6 +13,12 @@ Item knob(Param parameter)
     return {idOf(parameter), 1, CellType::knob, {}, false};
 }
 
+// A knob that gives its place to another one while Sync is on.
+Item knobOr(Param parameter, Param synced)
+{
+    return {idOf(parameter), 1, CellType::knob, {}, false, idOf(synced)};
+}
+
 Item control(Param parameter, int units, int type, const juce::String& label = {})
 {
     return {idOf(parameter), units, type, label, false};
@@ -21,12 +27,16 @@ Item control(Param parameter, int units, int type, const juce::String& label = {
 
 Spec makeEditorSpec()
 {
-    // The grain field monitor takes the "positions" strip under the Grains header.
+    // The grain field monitor takes the "positions" strip under the Grains header. Sync sits in the
+    // small row between the engine and the knobs it changes; the row grows to six units, which band 1
+    // has room for without widening the window (band 2 sets the width).
     auto grains = makeSection(
         "grains", "Grains",
-        {makeRow(RowKind::large, {knob(Param::count), knob(Param::size), knob(Param::spray)}),
-         makeRow(RowKind::small, {control(Param::engine, 2, CellType::segmented), knob(Param::density),
-                                  knob(Param::spread), knob(Param::sizeJitter)})},
+        {makeRow(RowKind::large,
+                 {knob(Param::count), knobOr(Param::size, Param::sizeNote), knob(Param::spray)}),
+         makeRow(RowKind::small,
+                 {control(Param::engine, 2, CellType::segmented), control(Param::sync, 1, CellType::toggle),
+                  knobOr(Param::density, Param::densityNote), knob(Param::spread), knob(Param::sizeJitter)})},
         "positions");
 
     auto pitch =

@@ -7,6 +7,8 @@
 // Plain C++ with no framework types: the engine includes it too.
 #pragma once
 
+#include "NoteValues.h"
+
 #include <array>
 #include <cstddef>
 
@@ -17,7 +19,7 @@ enum class ParamKind
 {
     integer, // whole numbers; a range reaching below zero shows its sign ("+7 st")
     real,    // continuous, value text with the unit
-    choice,  // a list; the range is the entry indices and the default the first entry
+    choice,  // a list; the range is the entry indices and the default one of them
     toggle   // off/on, default off
 };
 
@@ -42,6 +44,8 @@ inline constexpr ParamChoices noChoices{};
 inline constexpr ParamChoices shapeChoices = choicesOf(shapeChoiceTexts);
 inline constexpr ParamChoices pitchModeChoices = choicesOf(pitchModeChoiceTexts);
 inline constexpr ParamChoices engineChoices = choicesOf(engineChoiceTexts);
+inline constexpr ParamChoices sizeNoteChoices{noteValueTexts, numSizeNoteValues};
+inline constexpr ParamChoices densityNoteChoices{noteValueTexts, numDensityNoteValues};
 
 // A skew centre outside the open range keeps the control linear.
 inline constexpr float linear = -1.0f;
@@ -70,7 +74,10 @@ inline constexpr float linear = -1.0f;
     X(revChance,  "Reverse Chance", real,      0,  100,    0, "%",  linear, noChoices)           \
     X(sizeJitter, "Size Jitter",    real,      0,  100,   25, "%",  linear, noChoices)           \
     X(freePitch,  "Free Pitch",     toggle,    0,    1,    0, "",   linear, noChoices)           \
-    X(voidTone,   "Void Tone",      real,      0,  100,   35, "%",  linear, noChoices)
+    X(voidTone,   "Void Tone",      real,      0,  100,   35, "%",  linear, noChoices)           \
+    X(sync,       "Sync",           toggle,    0,    1,    0, "",   linear, noChoices)           \
+    X(sizeNote,   "Size Note",      choice,    0,   18,    9, "",   linear, sizeNoteChoices)     \
+    X(densityNote, "Density Note",  choice,    0,   17,    6, "",   linear, densityNoteChoices)
 // clang-format on
 
 struct ParamRow
@@ -126,7 +133,8 @@ constexpr bool rowIsConsistent(const ParamRow& row)
     {
         case ParamKind::choice:
             return row.choices.size > 1 && row.min == 0.0f && row.max == float(row.choices.size - 1) &&
-                   row.defaultValue == 0.0f;
+                   row.defaultValue >= 0.0f && row.defaultValue <= row.max &&
+                   row.defaultValue == float(int(row.defaultValue));
         case ParamKind::toggle:
             return row.choices.size == 0 && row.min == 0.0f && row.max == 1.0f && row.defaultValue == 0.0f;
         case ParamKind::integer:

@@ -45,7 +45,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
                 break;
             case ParamKind::choice:
                 ambient::addChoice(layout, row.id, row.name,
-                                   juce::StringArray(row.choices.texts, row.choices.size));
+                                   juce::StringArray(row.choices.texts, row.choices.size),
+                                   static_cast<int>(row.defaultValue));
                 break;
             case ParamKind::toggle:
                 ambient::addBool(layout, row.id, row.name);

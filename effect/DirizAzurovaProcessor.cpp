@@ -7,7 +7,8 @@ DirizAzurovaProcessor::DirizAzurovaProcessor()
     : ambient::BaseProcessor(makeLayout(), "granular cloud generator", accentColour, makeFactoryPrograms(),
                              tailSeconds)
 {
-    excludeFromRandom({"output", "mix", "freeze", "lock"});
+    // Sync too: a dice roll should not take the grains off the song's grid or put them on it.
+    excludeFromRandom({"output", "mix", "freeze", "lock", "sync"});
 
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = getEffectiveParameterValue(parameterIDs[i]);
@@ -31,20 +32,40 @@ GrainParameterValues DirizAzurovaProcessor::readGrainParameters() const
     return v;
 }
 
+GrainTransport DirizAzurovaProcessor::grainTransport(const ambient::VaryTransport& transport)
+{
+    GrainTransport t;
+    t.bpm = ambient::tempoOf(transport);
+    t.playing = transport.isPlaying && transport.ppqPosition.has_value();
+    t.ppq = transport.ppqPosition.value_or(0.0);
+    return t;
+}
+
 void DirizAzurovaProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
     // Blocks are processed sample by sample, so the host's promised block size needs no buffers.
     juce::ignoreUnused(maximumBlockSize);
     engine.prepare(sampleRate, readGrainParameters());
+    preparePlayback(sampleRate);
     announceParameterValues();
 }
 
 void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ignoreUnused(midi);
-    // The parameters are read once per block; automation takes effect at block boundaries.
-    engine.process(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples(),
-                   readGrainParameters());
+    if (buffer.getNumSamples() <= 0)
+        return;
+
+    // The parameters are read once per step (a block, or a fixed step of a repeatable render);
+    // automation takes effect there.
+    if (const auto& step = getBlockStep(); step.starts)
+        engine.beginBlock(readGrainParameters(), grainTransport(getBlockTransport()), step.samples);
+    engine.render(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples());
+}
+
+void DirizAzurovaProcessor::restartFrom(double ppq)
+{
+    engine.restart(ambient::seedFromSongPosition(ppq, grainSeedSalt), readGrainParameters());
 }
 
 } // namespace diriz_azurova

@@ -37,15 +37,22 @@ public:
     // Every parameter the grain engine reads, as the audio code hears it right now.
     GrainParameterValues readGrainParameters() const;
 
+    // The host's transport as the engine takes it: 120 BPM when the host gives no tempo.
+    static GrainTransport grainTransport(const ambient::VaryTransport& transport);
+
     // The DSP state; the editor's monitor reads its feed.
     const GrainEngine& getGrainEngine() const noexcept { return engine; }
 
 protected:
     void processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void readExtraState(const juce::ValueTree& extra) override;
+    void restartFrom(double ppq) override;
     void programLoaded(int programIndex) override;
 
 private:
+    // Keeps the grain generator's seed apart from vary's for the same song position.
+    static constexpr std::uint32_t grainSeedSalt = 2;
+
     std::array<const std::atomic<float>*, numParameters> values{};
     GrainEngine engine;
 

@@ -104,14 +104,8 @@ void GrainEngine::prepare(double hostSampleRate, const GrainParameterValues& val
     feedbackLeft = feedbackRight = 0.0f;
     smoothedCount = 1.0f;
 
-    for (auto& v : voices)
-        v.reset();
-    activeCount = 0;
-    previousCount = 0;
-    previousDensityEngine = false;
+    resetScheduler();
     frozen = false;
-    densityCountdown = 0;
-    resetPending = true;
 
     smoothedVoidSize = -1.0f;
     appliedVoidSize = -1.0f;
@@ -127,12 +121,60 @@ void GrainEngine::prepare(double hostSampleRate, const GrainParameterValues& val
     prepared = true;
 }
 
+void GrainEngine::resetScheduler() noexcept
+{
+    for (auto& v : voices)
+        v.reset();
+    activeCount = 0;
+    previousCount = 0;
+    previousDensityEngine = false;
+    densityCountdown = 0;
+    resetPending = true;
+    grid.reset();
+    clock = 0;
+}
+
+void GrainEngine::restart(uint32_t seed, const GrainParameterValues& values) noexcept
+{
+    if (!prepared)
+        return;
+
+    random = GrainRandom(seed != 0 ? seed : GrainRandom::seed);
+
+    // The serials only tell the monitor that a voice started a new grain; they keep counting.
+    std::array<int32_t, numGrainVoices> serials{};
+    for (std::size_t k = 0; k < voices.size(); ++k)
+        serials[k] = voices[k].serial;
+    resetScheduler();
+    for (std::size_t k = 0; k < voices.size(); ++k)
+        voices[k].serial = serials[k];
+
+    // A frozen buffer is the material the user chose; anything else is history that would make the
+    // start differ from one render to the next. Freeze switched on in the very block that starts counts
+    // too: the buffer it is about to hold is the one the user heard.
+    const GrainSettings now = makeGrainSettings(values, settings.sampleRate);
+    if (!frozen && !now.freeze)
+        capture.clear();
+    reverb.restart();
+
+    dcStateLeft = dcStateRight = 0.0f;
+    feedbackLeft = feedbackRight = 0.0f;
+    smoothedCount = 1.0f;
+    smoothedVoidSize = -1.0f;
+    appliedVoidSize = -1.0f;
+    appliedVoidTone = -1.0f;
+    smoothedVoidMix = now.voidMix;
+    mixSmoother.setCurrentAndTarget(mixTarget(values));
+    outputSmoother.setCurrentAndTarget(outputGainTarget(values));
+}
+
 void GrainEngine::scheduleBlockStart() noexcept
 {
     const float sr = settings.sampleRate;
     const int32_t count = settings.count;
-    const auto nominal =
-        static_cast<uint32_t>(std::max(shortestGrainSamples, truncateToInt(settings.size * 0.001f * sr)));
+    const auto nominal = static_cast<uint32_t>(
+        std::max(shortestGrainSamples,
+                 truncateToInt(settings.sync ? settings.syncLength : settings.size * 0.001f * sr)));
 
     if (resetPending || settings.densityEngine != previousDensityEngine)
     {
@@ -208,9 +250,10 @@ void GrainEngine::spawn(GrainVoice& v) noexcept
     // Length, with up to ±50 % jitter of the nominal size.
     float u = random.uniform();
     const float jitter = std::clamp(settings.sizeJitter, 0.0f, 1.0f);
+    const float factor = 1.0f + 0.5f * jitter * (2.0f * u - 1.0f);
     const int32_t length =
-        std::max(shortestGrainSamples,
-                 truncateToInt((1.0f + 0.5f * jitter * (2.0f * u - 1.0f)) * settings.size * 0.001f * sr));
+        std::max(shortestGrainSamples, truncateToInt(settings.sync ? factor * settings.syncLength
+                                                                   : factor * settings.size * 0.001f * sr));
     v.length = length;
     v.inverseLength = 1.0f / static_cast<float>(length);
 
@@ -281,19 +324,39 @@ void GrainEngine::spawn(GrainVoice& v) noexcept
     ++activeCount;
 }
 
-void GrainEngine::process(float* left, float* right, int numSamples,
-                          const GrainParameterValues& values) noexcept
+void GrainEngine::process(float* left, float* right, int numSamples, const GrainParameterValues& values,
+                          const GrainTransport& transport) noexcept
 {
     if (!prepared || numSamples <= 0)
         return;
 
-    settings = makeGrainSettings(values, settings.sampleRate);
+    beginBlock(values, transport, numSamples);
+    render(left, right, numSamples);
+}
+
+void GrainEngine::beginBlock(const GrainParameterValues& values, const GrainTransport& transport,
+                             int stepSamples) noexcept
+{
+    if (!prepared)
+        return;
+
+    settings = makeGrainSettings(values, settings.sampleRate, transport.bpm);
     mixSmoother.setTarget(mixTarget(values));
     outputSmoother.setTarget(outputGainTarget(values));
 
     scheduleBlockStart();
     scale.rebuild(settings.pitchMode, settings.transpose);
-    updateVoid(numSamples);
+    updateVoid(stepSamples);
+
+    if (settings.sync && settings.densityEngine)
+        densityCountdown = grid.countdownAtBlockStart(clock, transport, settings.gridBeats,
+                                                      static_cast<double>(settings.sampleRate));
+}
+
+void GrainEngine::render(float* left, float* right, int numSamples) noexcept
+{
+    if (!prepared || numSamples <= 0)
+        return;
 
     const int32_t spawnLimit = settings.densityEngine ? 0 : settings.count; // Count spawns below count
 
@@ -304,7 +367,7 @@ void GrainEngine::process(float* left, float* right, int numSamples,
         // engine's starts voice by voice.
         record(finiteOrZero(left[i]), finiteOrZero(right[i]));
         if (settings.densityEngine && --densityCountdown <= 0)
-            fireDensityEvent();
+            fireDensityEvent(clock + i);
         startCountVoices(spawnLimit);
 
         const int n = runLength(std::min(numSamples - i, maxRunLength), spawnLimit);
@@ -324,6 +387,7 @@ void GrainEngine::process(float* left, float* right, int numSamples,
         i += n;
     }
 
+    clock += numSamples;
     publishMonitor();
 }
 
@@ -346,7 +410,7 @@ void GrainEngine::record(float dryLeft, float dryRight) noexcept
     monitor.addFrame(recordLeft, recordRight);
 }
 
-void GrainEngine::fireDensityEvent() noexcept
+void GrainEngine::fireDensityEvent(int64_t now) noexcept
 {
     for (int32_t k = 0; k < settings.count; ++k)
     {
@@ -356,6 +420,11 @@ void GrainEngine::fireDensityEvent() noexcept
             spawn(v);
             break;
         }
+    }
+    if (settings.sync)
+    {
+        densityCountdown = grid.countdownAfterStart(now);
+        return;
     }
     const float u = random.uniform();
     const float densityRate = std::max(settings.density, 0.5f);

@@ -17,9 +17,13 @@
 // the run's grain bus is normalised and DC-blocked sample by sample (the recording's feedback needs
 // each sample before the next is recorded), then the whole run goes through the void, then the mix.
 //
+// With Sync on, the nominal grain length is a note value of the host's tempo and the Density engine
+// starts its grains on a note-value grid (TempoGrid) instead of at random gaps.
+//
 // All memory is sized in prepare; process never allocates, locks or calls the system. The output is a
 // deterministic function of the input and the parameters: the engine's random generator is seeded once
-// at construction and only the scheduler and spawn routine draw from it, in a fixed order.
+// at construction and only the scheduler and spawn routine draw from it, in a fixed order. restart
+// makes the engine start over from a seed (a repeatable render) without touching the memory.
 #pragma once
 
 #include "CaptureBuffer.h"
@@ -31,6 +35,7 @@
 #include "GrainWindows.h"
 #include "LinearRamp.h"
 #include "PitchScales.h"
+#include "TempoGrid.h"
 #include "VoidReverb.h"
 
 #include <array>
@@ -50,7 +55,20 @@ public:
     void prepare(double sampleRate, const GrainParameterValues& values);
 
     // Processes one block in place. Before the first prepare the audio is left untouched.
-    void process(float* left, float* right, int numSamples, const GrainParameterValues& values) noexcept;
+    void process(float* left, float* right, int numSamples, const GrainParameterValues& values,
+                 const GrainTransport& transport = {}) noexcept;
+
+    // process in two halves, for a caller that reads the parameters on a grid of its own: beginBlock
+    // takes the parameters and the transport for the next stepSamples samples (the void's glide moves by
+    // that much), render processes any number of them, in as many calls as the caller likes.
+    void beginBlock(const GrainParameterValues& values, const GrainTransport& transport,
+                    int stepSamples) noexcept;
+    void render(float* left, float* right, int numSamples) noexcept;
+
+    // Starts over from a fixed point, as if freshly prepared but without allocating: the generator takes
+    // the seed, every voice stops, the void and (unless frozen) the capture buffer are cleared, and every
+    // glide and ramp stands at its target. A frozen buffer keeps its audio.
+    void restart(uint32_t seed, const GrainParameterValues& values) noexcept;
 
     // The build of the vector kernels to use: the fastest this processor runs unless a test asks for
     // another. Both builds give the same output.
@@ -74,13 +92,15 @@ public:
     const LinearRamp& mixRamp() const noexcept { return mixSmoother; }
     const LinearRamp& outputRamp() const noexcept { return outputSmoother; }
     uint32_t randomState() const noexcept { return random.state(); }
+    int64_t samplesProcessed() const noexcept { return clock; }
 
 private:
     void scheduleBlockStart() noexcept;
     void updateVoid(int numSamples) noexcept;
     void spawn(GrainVoice& v) noexcept;
     void record(float dryLeft, float dryRight) noexcept;
-    void fireDensityEvent() noexcept;
+    void fireDensityEvent(int64_t now) noexcept;
+    void resetScheduler() noexcept;
     void startCountVoices(int32_t spawnLimit) noexcept;
     int runLength(int limit, int32_t spawnLimit) const noexcept;
     int renderRun(int n) noexcept;
@@ -110,6 +130,8 @@ private:
     bool resetPending = true;
     bool frozen = false;
     int32_t densityCountdown = 0;
+    TempoGrid grid;
+    int64_t clock = 0; // samples processed since prepare or restart
 
     // Coefficients for the current rate.
     double safetyDistance = 64.0;

@@ -1,5 +1,7 @@
 #include "GrainSettings.h"
 
+#include "NoteValues.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,7 @@ bool isOn(float value) noexcept
 }
 } // namespace
 
-GrainSettings makeGrainSettings(const GrainParameterValues& v, float sampleRate) noexcept
+GrainSettings makeGrainSettings(const GrainParameterValues& v, float sampleRate, double bpm) noexcept
 {
     GrainSettings s;
     s.count = std::clamp(roundHalfAway(v.count), 1, 64);
@@ -42,6 +44,19 @@ GrainSettings makeGrainSettings(const GrainParameterValues& v, float sampleRate)
     s.reverseChance = v.revChance / 100.0f;
     s.sizeJitter = v.sizeJitter / 100.0f;
     s.sampleRate = sampleRate;
+
+    s.sync = isOn(v.sync);
+    if (s.sync)
+    {
+        // In double precision and rounded once, so that a note value of a round tempo is a whole number of
+        // samples (1/8 at 120 BPM is 11025 samples at 44.1 kHz, not 11024).
+        const double tempo = std::isfinite(bpm) && bpm > 0.0 ? bpm : GrainTransport::defaultTempo;
+        const double samplesPerBeat = 60.0 * static_cast<double>(sampleRate) / tempo;
+        const double beats = noteValueInBeats(static_cast<int>(v.sizeNote), numSizeNoteValues);
+        s.syncLength = static_cast<float>(
+            std::min(beats * samplesPerBeat, longestSyncedGrainSeconds * static_cast<double>(sampleRate)));
+        s.gridBeats = noteValueInBeats(static_cast<int>(v.densityNote), numDensityNoteValues);
+    }
     return s;
 }
 

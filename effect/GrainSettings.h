@@ -25,6 +25,17 @@ struct GrainParameterValues
 #undef DIRIZ_AZUROVA_PARAM_MEMBER
 };
 
+// What the host's transport says at the block's first sample. A default transport is stopped at the
+// tempo the engine assumes when nobody gives one.
+struct GrainTransport
+{
+    static constexpr double defaultTempo = 120.0;
+
+    double bpm = defaultTempo; // quarter notes per minute
+    bool playing = false;      // playing, with a usable song position
+    double ppq = 0.0;          // song position in quarter notes (only while playing)
+};
+
 struct GrainSettings
 {
     int32_t count = 16;       // voices in use, 1 … 64
@@ -47,11 +58,22 @@ struct GrainSettings
     float reverseChance = 0.0f; // 0 … 1
     float sizeJitter = 0.25f;   // 0 … 1
     float sampleRate = 44100.0f;
+
+    // Sync: the grain length is a note value of the tempo, the Density engine's grains start on a grid.
+    bool sync = false;
+    float syncLength = 0.0f; // nominal grain length in samples while synced
+    double gridBeats = 0.25; // Density grid spacing in quarter notes
 };
+
+// The longest synced grain: as far back as Spray reaches, so a grain always fits the capture buffer
+// (2 bars are 4 s at 120 BPM; slower tempos shorten them to this).
+constexpr double longestSyncedGrainSeconds = 4.0;
 
 // Reads the parameter values into settings: integers rounded (halves away from zero), choices truncated,
 // switches on above 0.5, percentages divided by 100; then count, size and feedback are clamped.
-GrainSettings makeGrainSettings(const GrainParameterValues& values, float sampleRate) noexcept;
+// The synced values follow the tempo (quarter notes per minute).
+GrainSettings makeGrainSettings(const GrainParameterValues& values, float sampleRate,
+                                double bpm = GrainTransport::defaultTempo) noexcept;
 
 // What the void is set to for a Void Size and a Void Tone (0 … 1): larger is longer and slower to decay,
 // brighter damps less. The arguments of VoidReverb::set.

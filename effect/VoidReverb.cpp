@@ -108,6 +108,18 @@ void VoidReverb::clear() noexcept
     highPassRight.state = 0.0f;
 }
 
+void VoidReverb::restart() noexcept
+{
+    network.writeIndex = 0;
+    for (std::size_t j = 0; j < numLines; ++j)
+        network.phase[j] = initialPhases[j];
+    predelayLeft.writeIndex = 0;
+    predelayRight.writeIndex = 0;
+    for (auto& ap : allpasses)
+        ap.writeIndex = 0;
+    clear();
+}
+
 void VoidReverb::set(float size, float decay, float dampingHz, float modulation, float diffusion,
                      float highPassHz, float predelayMs) noexcept
 {

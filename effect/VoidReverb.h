@@ -36,6 +36,10 @@ public:
     // Zeroes the audio state; write indices and LFO phases stay.
     void clear() noexcept;
 
+    // Silent, with write indices and LFO phases where prepare puts them: the reverb then sounds as
+    // after prepare, whatever it played before.
+    void restart() noexcept;
+
     // size: factor on the line base lengths; decay: seconds to −60 dB; damping, highPass: Hz;
     // modulation 0 … 1; diffusion 0 … 1; predelay: ms.
     void set(float size, float decay, float damping, float modulation, float diffusion, float highPass,

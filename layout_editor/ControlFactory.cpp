@@ -70,7 +70,8 @@ CellControl createCellControl(ambient::BaseProcessor& processor, const vx::layou
     {
         made.component = std::make_unique<ambient::ParamButton>(processor, id, label);
     }
-    else if (auto* choice = dynamic_cast<juce::AudioParameterChoice*>(parameter))
+    else if (auto* choice = dynamic_cast<juce::AudioParameterChoice*>(parameter);
+             choice != nullptr && cell.type != vx::layout::CellType::knob)
     {
         if (choice->choices.size() > maxSegmentedChoices || cell.type == vx::layout::CellType::dropDown)
         {

@@ -1,5 +1,6 @@
 // The effect's own window: its size and the size it reopens at, the monitor in its strip, the
-// pitch-mode chips, the Density knob that follows the engine, and the tooltips.
+// pitch-mode chips, the Density knob that follows the engine, the note knobs that Sync shows, and the
+// tooltips.
 #include "effect/DirizAzurovaEditor.h"
 #include "effect/DirizAzurovaProcessor.h"
 #include "effect/GrainMonitor.h"
@@ -123,6 +124,43 @@ TEST(DirizAzurovaEditor, DensityKnobIsEnabledOnlyInTheDensityEngineAndStaysInIts
     EXPECT_FALSE(density->isEnabled());
     EXPECT_TRUE(density->isVisible());
     EXPECT_EQ(density->getBounds(), cell);
+}
+
+TEST(DirizAzurovaEditor, SyncShowsTheNoteKnobsInThePlacesOfSizeAndDensity)
+{
+    DirizAzurovaProcessor processor;
+    setEngine(processor, 1.0f);
+    TickableEditor editor(processor);
+    auto* sync = processor.parameters.getParameter("sync");
+
+    // One knob a place, the one that acts on the sound; the other waits hidden in the same bounds.
+    const std::pair<const char*, const char*> places[] = {{"size", "sizeNote"}, {"density", "densityNote"}};
+    auto expectShown = [&](bool synced)
+    {
+        for (const auto& [freeID, noteID] : places)
+        {
+            auto* freeKnob = editor.componentFor(freeID);
+            auto* noteKnob = editor.componentFor(noteID);
+            ASSERT_TRUE(freeKnob != nullptr && noteKnob != nullptr);
+            EXPECT_EQ(freeKnob->getBounds(), noteKnob->getBounds()) << noteID;
+            EXPECT_EQ(freeKnob->isVisible(), !synced) << freeID;
+            EXPECT_EQ(noteKnob->isVisible(), synced) << noteID;
+        }
+    };
+    expectShown(false);
+    sync->setValueNotifyingHost(1.0f);
+    editor.tick();
+    expectShown(true);
+    EXPECT_TRUE(editor.componentFor("densityNote")->isEnabled());
+
+    // The note grid is the Density engine's, as the Density knob is.
+    setEngine(processor, 0.0f);
+    editor.tick();
+    EXPECT_FALSE(editor.componentFor("densityNote")->isEnabled());
+
+    sync->setValueNotifyingHost(0.0f);
+    editor.tick();
+    expectShown(false);
 }
 
 TEST(DirizAzurovaEditor, DensityCaptionDimsAsSoonAsTheEngineSwitches)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 using editor_testing::IsolatedProcessor;
@@ -79,7 +81,12 @@ TEST(EditorFit, KnobCaptionsAndValuesFitAtFullScaledSize)
                 << id << " at " << scale;
 
             auto* parameter = e.p.processor.parameters.getParameter(id);
-            for (const float v : {0.0f, 0.5f, 1.0f, parameter->getDefaultValue()})
+            std::vector<float> values{0.0f, 0.5f, 1.0f, parameter->getDefaultValue()};
+            // A knob of a list shows every entry's text: each must fit, the longest ("1/16 D") too.
+            if (auto* choice = dynamic_cast<juce::AudioParameterChoice*>(parameter))
+                for (int i = 0; i < choice->choices.size(); ++i)
+                    values.push_back(choice->convertTo0to1(static_cast<float>(i)));
+            for (const float v : values)
             {
                 const auto text = valueText(*parameter, v);
                 const auto parts =

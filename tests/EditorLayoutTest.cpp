@@ -28,7 +28,7 @@ TEST_F(EditorLayout, BandsAndSectionsHaveTheirMeasuredSizes)
     ASSERT_EQ(spec.bands.size(), 2u);
     for (auto& band : spec.bands)
         measure(band);
-    EXPECT_FLOAT_EQ(spec.bands[0].width, 560);
+    EXPECT_FLOAT_EQ(spec.bands[0].width, 608);
     EXPECT_FLOAT_EQ(spec.bands[0].height, 264);
     EXPECT_FLOAT_EQ(spec.bands[1].width, 664);
     EXPECT_FLOAT_EQ(spec.bands[1].height, 112);
@@ -40,10 +40,10 @@ TEST_F(EditorLayout, BandsAndSectionsHaveTheirMeasuredSizes)
         float measuredHeight;
         Rect rect;
     };
-    // Two units of rounding slack go to the first band; its 104 spare width splits 68 / 36.
+    // Two units of rounding slack go to the first band; its 56 spare width splits 38 / 18.
     const std::vector<Expected> expected{
-        {"grains", "Grains", 264, {12, 48, 428, 266}},
-        {"pitch", "Pitch / Shape", 246, {448, 48, 228, 266}},
+        {"grains", "Grains", 264, {12, 48, 446, 266}},
+        {"pitch", "Pitch / Shape", 246, {466, 48, 210, 266}},
         {"buffer", "Buffer", 112, {12, 322, 280, 112}},
         {"void", "Void", 112, {300, 322, 216, 112}},
         {"output-section", "Output", 112, {524, 322, 152, 112}},
@@ -87,6 +87,9 @@ TEST_F(EditorLayout, EveryParameterHasOneCellOfItsControlType)
         {"voidTone", {CellType::knob, RowKind::small}},
         {"mix", {CellType::knob, RowKind::small}},
         {"output", {CellType::knob, RowKind::small}},
+        {"sync", {CellType::toggle, RowKind::small}},
+        {"sizeNote", {CellType::knob, RowKind::large}},
+        {"densityNote", {CellType::knob, RowKind::small}},
     };
     ASSERT_EQ(controls.size(), static_cast<size_t>(diriz_azurova::numParameters));
 
@@ -110,19 +113,24 @@ TEST_F(EditorLayout, EveryParameterHasOneCellOfItsControlType)
 
 TEST_F(EditorLayout, MonitorStripSitsUnderTheGrainsHeader)
 {
-    expectCell(result, "positions", {24, 72, 404, 48});
+    expectCell(result, "positions", {24, 72, 422, 48});
     EXPECT_EQ(result.findCell("positions")->type, CellType::area);
     EXPECT_EQ(result.sections.at(0).cellNames[0], "positions");
 }
 
 TEST_F(EditorLayout, KnobRowsSitUnderTheStripHalfASpacingDown)
 {
-    // Grains: 2 of slack over two rows; the 336-wide large row is centred in 404.
-    expectCell(result, "count", {58, 120.5f, 112, 104});
-    expectCell(result, "spray", {282, 120.5f, 112, 104});
-    // Second row: 320 wide, engine spans two units as an inset segmented control.
-    expectCell(result, "engine", {70, 225.5f + 26, 120, 24});
-    expectCell(result, "density", {194, 225.5f, 64, 76});
+    // Grains: 2 of slack over two rows; the 336-wide large row is centred in 422.
+    expectCell(result, "count", {67, 120.5f, 112, 104});
+    expectCell(result, "spray", {291, 120.5f, 112, 104});
+    // Second row: 384 wide, engine spans two units as an inset segmented control, Sync is an inset
+    // switch beside it.
+    expectCell(result, "engine", {47, 225.5f + 26, 120, 24});
+    expectCell(result, "sync", {175, 225.5f + 26, 56, 24});
+    expectCell(result, "density", {235, 225.5f, 64, 76});
+    // The synced knobs take exactly the places of the knobs they stand in for.
+    expectCell(result, "sizeNote", {179, 120.5f, 112, 104});
+    expectCell(result, "densityNote", {235, 225.5f, 64, 76});
 }
 
 TEST_F(EditorLayout, ScaleAndWindowCaptionsSitAboveTheirControls)
@@ -136,9 +144,9 @@ TEST_F(EditorLayout, ScaleAndWindowCaptionsSitAboveTheirControls)
     EXPECT_FLOAT_EQ(result.captions[0].y, pitchMode->y - 14);
     EXPECT_EQ(result.captions[1].text, "Window");
     EXPECT_FLOAT_EQ(result.captions[1].y, shape->y - 14);
-    // The stretch rows take the section's whole inner width: 228 - 24.
-    EXPECT_FLOAT_EQ(result.captions[1].w, 204);
-    EXPECT_FLOAT_EQ(shape->w, 196);
+    // The stretch rows take the section's whole inner width: 210 - 24.
+    EXPECT_FLOAT_EQ(result.captions[1].w, 186);
+    EXPECT_FLOAT_EQ(shape->w, 178);
     EXPECT_FLOAT_EQ(shape->h, 26);
 }
 

@@ -171,8 +171,9 @@ TEST(PresetBar, MenuGroupsFactoryAndUserCategories)
     for (const auto& line : lines)
         if (line.text.isNotEmpty())
             top.push_back(line.text);
-    const std::vector<juce::String> expected{"Factory",    "Factory",           "User", "Pads", "User",
-                                             "Save as...", "Open preset folder"};
+    const std::vector<juce::String> expected{
+        "Factory",           "Factory", "User", "Pads", "User", "Save as...", "Open preset folder",
+        "Repeatable renders"};
     EXPECT_EQ(top, expected);
 
     EXPECT_TRUE(lines[0].header);
@@ -195,8 +196,36 @@ TEST(PresetBar, MenuGroupsFactoryAndUserCategories)
         tickedUser += line.ticked ? 1 : 0;
     EXPECT_EQ(tickedUser, 1);
 
-    EXPECT_EQ(lines[lines.size() - 2].id, PresetBar::saveAsItem);
-    EXPECT_EQ(lines.back().id, PresetBar::openFolderItem);
+    // The project's setting comes last, apart from the preset commands.
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4].id, PresetBar::saveAsItem);
+    EXPECT_EQ(lines[lines.size() - 3].id, PresetBar::openFolderItem);
+    EXPECT_EQ(lines[lines.size() - 2].id, 0);
+    EXPECT_EQ(lines.back().id, PresetBar::repeatableItem);
+    EXPECT_FALSE(lines.back().ticked);
+}
+
+TEST(PresetBar, RepeatableRendersToggleFromTheMenuAndAreMarkedBesideTheName)
+{
+    IsolatedProcessor p;
+    RecordingPresetBar bar(p.processor);
+    const auto entries = bar.collectEntries();
+    const auto name = p.processor.getCurrentPresetName();
+
+    bar.handleMenuResult(PresetBar::repeatableItem, entries);
+    EXPECT_TRUE(p.processor.isRepeatable());
+    auto menu = bar.buildMenu(entries);
+    EXPECT_TRUE(linesOf(menu).back().ticked);
+    EXPECT_TRUE(bar.getNameButton().isRepeatable());
+    EXPECT_TRUE(bar.getNameButton().marks().contains("R"));
+    // A setting of the project, not of the sound: the preset stays as loaded.
+    EXPECT_EQ(p.processor.getCurrentPresetName(), name);
+    EXPECT_FALSE(bar.getNameButton().isModified());
+
+    bar.handleMenuResult(PresetBar::repeatableItem, entries);
+    EXPECT_FALSE(p.processor.isRepeatable());
+    EXPECT_FALSE(bar.getNameButton().isRepeatable());
+    EXPECT_TRUE(bar.getNameButton().marks().isEmpty());
 }
 
 TEST(PresetBar, MenuWithoutUserPresetsHasNoUserSection)

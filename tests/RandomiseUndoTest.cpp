@@ -92,7 +92,7 @@ TEST(Randomise, ExcludedParametersNeverMove)
 {
     DirizAzurovaProcessor processor;
     processor.setRandomAmount(1.0f);
-    const juce::StringArray excluded{"output", "mix", "freeze", "lock"};
+    const juce::StringArray excluded{"output", "mix", "freeze", "lock", "sync"};
     std::map<juce::String, float> fixed;
     for (const auto& id : excluded)
         fixed[id] = plainOf(processor, id);

@@ -41,7 +41,8 @@ private:
         juce::String getCurrentValueAsString() const override
         {
             const auto* name = dynamic_cast<const NameButton*>(&button);
-            return button.getButtonText() + (name != nullptr && name->isModified() ? ", modified" : "");
+            return button.getButtonText() + (name != nullptr && name->isModified() ? ", modified" : "") +
+                   (name != nullptr && name->isRepeatable() ? ", repeatable renders" : "");
         }
         void setValueAsString(const juce::String&) override {}
 
@@ -72,21 +73,35 @@ void NameButton::setModified(bool isModified)
     repaint();
 }
 
+void NameButton::setRepeatable(bool isRepeatable)
+{
+    if (repeatable == isRepeatable)
+        return;
+    repeatable = isRepeatable;
+    repaint();
+}
+
+juce::String NameButton::marks() const
+{
+    return juce::String(repeatable ? juce::CharPointer_UTF8(repeatableMark) : juce::CharPointer_UTF8("")) +
+           (modified ? modifiedMark : "");
+}
+
 void NameButton::paintButton(juce::Graphics& g, bool hot, bool)
 {
     const auto font = nameFont();
     g.setFont(font);
 
     auto area = getLocalBounds();
-    if (modified)
+    if (const auto markText = marks(); markText.isNotEmpty())
     {
-        // Name and mark centred as one; the name gives up room before the mark does.
-        const int mark = juce::roundToInt(std::ceil(vx::textWidth(font, modifiedMark)));
+        // Name and marks centred as one; the name gives up room before the marks do.
+        const int mark = juce::roundToInt(std::ceil(vx::textWidth(font, markText)));
         const int name = juce::jmin(area.getWidth() - mark,
                                     juce::roundToInt(std::ceil(vx::textWidth(font, getButtonText()))) + 1);
         area = area.withSizeKeepingCentre(juce::jmax(0, name + mark), area.getHeight());
         g.setColour(vx::colours::textDim);
-        g.drawText(modifiedMark, area.removeFromRight(mark), juce::Justification::centredLeft, false);
+        g.drawText(markText, area.removeFromRight(mark), juce::Justification::centredLeft, false);
     }
 
     g.setColour(hot ? vx::colours::white : vx::colours::textOnDark);

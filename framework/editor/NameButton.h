@@ -21,6 +21,14 @@ public:
     bool isModified() const { return modified; }
     static constexpr const char* modifiedMark = " *";
 
+    // Repeatable renders are on: a dim mark before the modified mark.
+    void setRepeatable(bool isRepeatable);
+    bool isRepeatable() const { return repeatable; }
+    static constexpr const char* repeatableMark = " \xc2\xb7 R";
+
+    // The marks drawn after the name, in order; empty for none.
+    juce::String marks() const;
+
     juce::Font nameFont() const;
 
     void paintButton(juce::Graphics& g, bool hot, bool down) override;
@@ -28,6 +36,7 @@ public:
 
 private:
     bool modified = false;
+    bool repeatable = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NameButton)
 };

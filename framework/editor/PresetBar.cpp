@@ -71,6 +71,7 @@ void PresetBar::refresh()
 {
     nameButton.setButtonText(processor.getCurrentPresetName());
     nameButton.setModified(processor.differsFromLoadedSound());
+    nameButton.setRepeatable(processor.isRepeatable());
     if (layoutMode)
         resized();
     repaint();
@@ -79,10 +80,12 @@ void PresetBar::refresh()
 void PresetBar::updateModifiedMark()
 {
     const bool modified = processor.differsFromLoadedSound();
-    if (modified == nameButton.isModified())
+    const bool repeatable = processor.isRepeatable();
+    if (modified == nameButton.isModified() && repeatable == nameButton.isRepeatable())
         return;
 
     nameButton.setModified(modified);
+    nameButton.setRepeatable(repeatable);
     // The compact arrangement sizes the name button to its text, mark included.
     if (layoutMode)
         resized();
@@ -166,6 +169,9 @@ juce::PopupMenu PresetBar::buildMenu(const std::vector<PresetEntry>& entries) co
     menu.addSeparator();
     menu.addItem(saveAsItem, "Save as...");
     menu.addItem(openFolderItem, "Open preset folder");
+    // A setting of the project rather than of the sound, so it is not saved with presets.
+    menu.addSeparator();
+    menu.addItem(repeatableItem, "Repeatable renders", true, processor.isRepeatable());
     return menu;
 }
 
@@ -191,6 +197,11 @@ void PresetBar::handleMenuResult(int result, const std::vector<PresetEntry>& ent
     if (result == saveAsItem)
     {
         showSaveDialog();
+    }
+    else if (result == repeatableItem)
+    {
+        processor.setRepeatable(!processor.isRepeatable());
+        refresh();
     }
     else if (result == openFolderItem)
     {
@@ -400,7 +411,7 @@ void PresetBar::layOutCompact()
     const float k = static_cast<float>(h) / 22.0f;
 
     const auto textFont = vx::uiFont(12.5f * k, true);
-    const auto markWidth = nameButton.isModified() ? vx::textWidth(textFont, NameButton::modifiedMark) : 0.0f;
+    const auto markWidth = vx::textWidth(textFont, nameButton.marks());
     const int text = static_cast<int>(
         std::nearbyint(vx::textWidth(textFont, nameButton.getButtonText()) + markWidth + 16.0f * k));
     const int group = juce::jmin(w, h + h / 4 + 2 * h + text);

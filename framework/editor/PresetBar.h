@@ -36,6 +36,7 @@ public:
     // Menu item IDs of the fixed entries; preset items count from 1.
     static constexpr int saveAsItem = 10000;
     static constexpr int openFolderItem = 10001;
+    static constexpr int repeatableItem = 10002;
 
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void resized() override;

@@ -4,6 +4,8 @@
 #include "framework/processor/EffectName.h"
 #include "framework/processor/StateTree.h"
 
+#include <cmath>
+
 namespace ambient
 {
 
@@ -109,9 +111,15 @@ VaryTransport BaseProcessor::readTransport()
     return transport;
 }
 
-void BaseProcessor::stepVary(int numSamples)
+double BaseProcessor::playbackSampleRate() const
 {
-    vary.step(varyClock, readTransport(), getSampleRate(), numSamples);
+    const auto rate = getSampleRate();
+    return rate > 0.0 ? rate : preparedSampleRate;
+}
+
+void BaseProcessor::stepVary(int numSamples, const VaryTransport& transport, double sampleRate)
+{
+    vary.step(varyClock, transport, sampleRate, numSamples);
 
     const auto& offsets = vary.getCurrentOffsets();
 
@@ -138,8 +146,87 @@ void BaseProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuf
     if (numChannels < 2)
         return;
 
-    stepVary(buffer.getNumSamples());
-    processAudio(buffer, midi);
+    const auto transport = readTransport();
+    const auto numSamples = buffer.getNumSamples();
+    const auto starts =
+        transportWatch.startsHere(transport, numSamples, playbackSampleRate(), isNonRealtime());
+
+    if (!repeatable.load(std::memory_order_relaxed))
+    {
+        blockTransport = transport;
+        blockStep = {true, numSamples};
+        stepPpqValid = false;
+        stepVary(numSamples, transport, getSampleRate());
+        processAudio(buffer, midi);
+        return;
+    }
+
+    if (starts)
+    {
+        // Salts keep vary's generator and the effect's apart. The effect starts over after the first
+        // step's vary values are in, so it settles to those and not to the ones before the start.
+        vary.restart(varyClock, seedFromSongPosition(transport.ppqPosition.value_or(0.0), 1));
+        stepPosition = 0;
+        stepPpqValid = false;
+        restartPending = true;
+    }
+
+    processInSteps(buffer, midi, transport);
+}
+
+void BaseProcessor::processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                                   const VaryTransport& transport)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const auto sampleRate = playbackSampleRate();
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int length = std::min(numSamples - done, repeatableStepSamples - stepPosition);
+
+        if (stepPosition == 0)
+        {
+            // The song position of the step's first sample, counted on from the start in whole steps
+            // rather than taken from the host block by block: blocks of different sizes report it with
+            // different rounding, and a vary division or a grid line must not move by a sample for that.
+            blockTransport = transport;
+            if (transport.isPlaying && transport.ppqPosition.has_value() && sampleRate > 0.0)
+            {
+                stepPpq = stepPpqValid
+                              ? stepPpq + stepBeats
+                              : *transport.ppqPosition + done * tempoOf(transport) / (60.0 * sampleRate);
+                stepPpqValid = true;
+                stepBeats = repeatableStepSamples * tempoOf(transport) / (60.0 * sampleRate);
+                blockTransport.ppqPosition = stepPpq;
+            }
+            else
+                stepPpqValid = false;
+
+            stepVary(repeatableStepSamples, blockTransport, sampleRate);
+            blockStep = {true, repeatableStepSamples};
+
+            if (restartPending)
+            {
+                restartPending = false;
+                restartFrom(transport.ppqPosition.value_or(0.0));
+            }
+        }
+        else
+            blockStep = {false, repeatableStepSamples};
+
+        // A view of the block's channels from done on: no copy, no allocation.
+        juce::AudioBuffer<float> piece(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), done,
+                                       length);
+        processAudio(piece, midi);
+
+        stepPosition = (stepPosition + length) % repeatableStepSamples;
+        done += length;
+    }
+}
+
+void BaseProcessor::setRepeatable(bool shouldBeRepeatable)
+{
+    repeatable.store(shouldBeRepeatable);
 }
 
 void BaseProcessor::parameterValueChanged(int parameterIndex, float newValue)

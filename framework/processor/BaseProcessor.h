@@ -5,6 +5,7 @@
 // parameter to the value it should hear (the plain value moved by its vary offset).
 
 #include "framework/processor/Program.h"
+#include "framework/processor/TransportWatch.h"
 #include "framework/processor/UserPresets.h"
 #include "framework/processor/VaryEngine.h"
 
@@ -58,6 +59,17 @@ public:
     // parameters, the raw plain value for switches and choices, null for an unknown ID. Both are
     // JUCE-style atomic floats, read with relaxed loads.
     const std::atomic<float>* getEffectiveParameterValue(const char* parameterID) const;
+
+    // Repeatable: each time the host's transport starts playing (from stopped, after a jump or a loop,
+    // at an offline render's start) the effect starts over from a point that depends only on the song
+    // position, so two renders from one position are identical sample for sample in any block size.
+    // Stored with the host's state, not with presets or undo steps, and not a parameter. Any thread.
+    bool isRepeatable() const { return repeatable.load(); }
+    void setRepeatable(bool shouldBeRepeatable);
+
+    // While repeatable, the parameters and vary are read every this many samples from the start,
+    // whatever the host's block size; blocks are cut at these steps.
+    static constexpr int repeatableStepSamples = 64;
 
     // The editor's size as a multiple of its design size, as the user last left it; nothing until the
     // user resizes. Stored with the host's state (not with presets or undo steps: a window size is
@@ -130,15 +142,47 @@ public:
     const VaryEngine& getVary() const { return vary; }
 
 protected:
-    // The effect's audio; called for every block of at least two channels.
+    // The effect's audio; called for every block of at least two channels, or, while repeatable, for
+    // every piece of a block between two steps.
     virtual void processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
+
+    // What processAudio may ask about its call. A step starts when the parameters and the vary values
+    // are new: at every block, or while repeatable at every repeatableStepSamples; samples is the
+    // length the step covers. The transport is the host's at the step's first sample.
+    struct BlockStep
+    {
+        bool starts = true;
+        int samples = 0;
+    };
+    const BlockStep& getBlockStep() const { return blockStep; }
+    const VaryTransport& getBlockTransport() const { return blockTransport; }
+
+    // While repeatable, called on the audio thread when playback starts at song position ppq (in
+    // quarter notes), before that block's audio: the effect starts over, seeding its generators with
+    // seedFromSongPosition. No allocation, no locks.
+    virtual void restartFrom(double ppq) { juce::ignoreUnused(ppq); }
+
+    // From prepareToPlay, with its rate: the next playing block counts as a start, and the next step
+    // begins at once. The rate stands in for getSampleRate() where a caller prepares the processor
+    // without telling the base class (hosts always do; tests and tools may not).
+    void preparePlayback(double sampleRate)
+    {
+        preparedSampleRate = sampleRate;
+        transportWatch.reset();
+        stepPosition = 0;
+        stepPpqValid = false;
+    }
+
     virtual void writeExtraState(juce::ValueTree& extra) { juce::ignoreUnused(extra); }
     virtual void readExtraState(const juce::ValueTree& extra) { juce::ignoreUnused(extra); }
     virtual void programLoaded(int programIndex) { juce::ignoreUnused(programIndex); }
 
 private:
-    void stepVary(int numSamples);
+    void stepVary(int numSamples, const VaryTransport& transport, double sampleRate);
+    double playbackSampleRate() const;
     VaryTransport readTransport();
+    void processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                        const VaryTransport& transport);
     juce::ValueTree copyStateWithChildren();
     void applyProgram(int index);
     void setCurrentPresetName(const juce::String& name);
@@ -151,6 +195,16 @@ private:
     std::vector<std::atomic<float>*> rawValues;
     std::vector<std::unique_ptr<std::atomic<float>>> effectiveValues;
     VaryClock varyClock;
+    std::atomic<bool> repeatable{false};
+    TransportWatch transportWatch;
+    double preparedSampleRate = 0.0;
+    BlockStep blockStep;
+    VaryTransport blockTransport;
+    int stepPosition = 0;   // samples into the current step, while repeatable
+    double stepPpq = 0.0;   // song position of the current step, while repeatable and playing
+    double stepBeats = 0.0; // quarter notes the current step lasts at its tempo
+    bool stepPpqValid = false;
+    bool restartPending = false;
 
 public:
     juce::AudioProcessorValueTreeState parameters;

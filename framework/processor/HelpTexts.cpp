@@ -39,6 +39,9 @@ const HelpEntry dirizAzurovaHelp[] = {
     {"sizeJitter", "Random variation of the grain length"},
     {"freePitch", "Free pitch instead of a scale"},
     {"voidTone", "Brightness of the void reverb"},
+    {"sync", "Grain length and density in note values of the song's tempo"},
+    {"sizeNote", "Length of each grain as a note value of the tempo"},
+    {"densityNote", "Grains start on this note grid of the song"},
 };
 
 const std::map<juce::String, HelpRow>& helpTable()

@@ -59,10 +59,10 @@ void addFloat(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const
 }
 
 void addChoice(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
-               const juce::StringArray& choices)
+               const juce::StringArray& choices, int defaultIndex)
 {
     layout.add(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID{id, parameterVersionHint}, name,
-                                                            choices, 0));
+                                                            choices, defaultIndex));
 }
 
 void addBool(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name)

@@ -30,8 +30,9 @@ float parseFloatValue(const juce::String& text);
 void addFloat(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
               float min, float max, float defaultValue, const char* unit, float centre);
 
+// A list; it starts at its first entry unless another is given.
 void addChoice(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name,
-               const juce::StringArray& choices);
+               const juce::StringArray& choices, int defaultIndex = 0);
 
 void addBool(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const char* id, const char* name);
 

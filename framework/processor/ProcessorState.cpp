@@ -85,6 +85,10 @@ void BaseProcessor::getStateInformation(juce::MemoryBlock& destination)
     if (const auto scale = getEditorScale())
         tree.setProperty(state::editorScale, *scale, nullptr);
 
+    // Only when on, so that a state of a project that never used it stays as it was.
+    if (isRepeatable())
+        tree.setProperty(state::repeatable, 1, nullptr);
+
     if (const auto xml = tree.createXml())
         copyXmlToBinary(*xml, destination);
 }
@@ -126,6 +130,11 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
     if (const auto scale = readNumber(tree.getProperty(state::editorScale)))
         setEditorScale(static_cast<float>(*scale));
     tree.removeProperty(state::editorScale, nullptr);
+
+    // A project's setting: a state without it (or from before it existed) plays as it always did.
+    const auto repeatableValue = readNumber(tree.getProperty(state::repeatable));
+    setRepeatable(repeatableValue.has_value() && *repeatableValue > 0.5);
+    tree.removeProperty(state::repeatable, nullptr);
 
     if (!tree.hasProperty(state::randomAmount))
         tree.setProperty(state::randomAmount, static_cast<double>(state::defaultRandomAmount), nullptr);

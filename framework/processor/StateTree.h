@@ -18,6 +18,7 @@ inline const juce::Identifier randomAmount{"randomAmount"};
 inline const juce::Identifier preset{"preset"};
 inline const juce::Identifier presetName{"presetName"};
 inline const juce::Identifier editorScale{"editorScale"};
+inline const juce::Identifier repeatable{"repeatable"};
 
 constexpr float defaultRandomAmount = 0.3f;
 

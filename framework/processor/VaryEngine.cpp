@@ -45,6 +45,10 @@ VaryEngine::VaryEngine()
         currentOffsets[(size_t)i].store(0.0f);
     }
 
+    // The division table is built on first use; building it here keeps that allocation off the audio
+    // thread, whose first step would otherwise make it.
+    getNoteDivisions();
+
     const auto ticks = static_cast<std::uint32_t>(juce::Time::getHighResolutionTicks() & 0xffffffff);
     setGeneratorState(ticks ^ seedMix);
 }
@@ -210,6 +214,14 @@ void VaryEngine::write(juce::ValueTree& stateTree) const
     stateTree.appendChild(vary, nullptr);
 }
 
+void VaryEngine::restart(VaryClock& clock, std::uint32_t seed)
+{
+    setGeneratorState(seed);
+    clock.samplesCounted = 0.0;
+    clock.lastSlot = -1;
+    clock.settleNextDraw = true;
+}
+
 void VaryEngine::step(VaryClock& clock, const VaryTransport& transport, double hostSampleRate, int numSamples)
 {
     if (hostSampleRate != clock.lastHostSampleRate)
@@ -269,6 +281,13 @@ void VaryEngine::step(VaryClock& clock, const VaryTransport& transport, double h
         }
 
         clock.glideProgress = 0.0f;
+
+        if (clock.settleNextDraw)
+        {
+            clock.previousOffsets = clock.targetOffsets;
+            clock.glideProgress = 1.0f;
+            clock.settleNextDraw = false;
+        }
     }
 
     if (clock.glideProgress < 1.0f)

@@ -48,6 +48,9 @@ struct VaryClock
     VaryOffsetValues previousOffsets{};
     VaryOffsetValues targetOffsets{};
     double lastHostSampleRate = 0.0;
+    // Set by a restart: the next draw is taken at once instead of glided to, so where the offsets stood
+    // before the restart leaves no trace.
+    bool settleNextDraw = false;
 };
 
 // What the block frame learns from the host's play head for one block.
@@ -89,6 +92,9 @@ public:
     void step(VaryClock& clock, const VaryTransport& transport, double hostSampleRate, int numSamples);
 
     const VaryOffsets& getCurrentOffsets() const { return currentOffsets; }
+
+    // Audio thread: start the clock over with the generator at seed (a repeatable render's start).
+    void restart(VaryClock& clock, std::uint32_t seed);
 
     // Lets tests and tools reproduce a sequence of draws.
     void setGeneratorState(std::uint32_t state) { generatorState = state != 0 ? state : fallbackSeed; }

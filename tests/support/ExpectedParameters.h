@@ -26,7 +26,14 @@ struct ExpectedParameter
 
 inline const std::vector<const char*> offOn{"Off", "On"};
 
-inline const std::array<ExpectedParameter, 22> expectedParameters{{
+inline const std::vector<const char*> sizeNotes{
+    "1/64",  "1/32 T", "1/64 D", "1/32",  "1/16 T", "1/32 D", "1/16",  "1/8 T", "1/16 D", "1/8",
+    "1/4 T", "1/8 D",  "1/4",    "1/2 T", "1/4 D",  "1/2",    "1/2 D", "1 bar", "2 bars"};
+inline const std::vector<const char*> densityNotes{"1/64", "1/32 T", "1/64 D", "1/32", "1/16 T", "1/32 D",
+                                                   "1/16", "1/8 T",  "1/16 D", "1/8",  "1/4 T",  "1/8 D",
+                                                   "1/4",  "1/2 T",  "1/4 D",  "1/2",  "1/2 D",  "1 bar"};
+
+inline const std::array<ExpectedParameter, 25> expectedParameters{{
     {"count", "Count", 1, 64, 16, "", "16", "32", {}},
     {"size", "Size", 30, 1000, 160, "ms", "160 ms", "180 ms", {}},
     {"shape", "Shape", 0, 3, 0, "", "Smooth", "Sustained", {"Smooth", "Snappy", "Sustained", "Sloped"}},
@@ -57,6 +64,10 @@ inline const std::array<ExpectedParameter, 22> expectedParameters{{
     {"sizeJitter", "Size Jitter", 0, 100, 25, "%", "25.0 %", "50.0 %", {}},
     {"freePitch", "Free Pitch", 0, 1, 0, "", "Off", "On", offOn},
     {"voidTone", "Void Tone", 0, 100, 35, "%", "35.0 %", "50.0 %", {}},
+    // Tempo sync, after the first 22 so that hosts' automation of those keeps its meaning.
+    {"sync", "Sync", 0, 1, 0, "", "Off", "On", offOn},
+    {"sizeNote", "Size Note", 0, 18, 9, "", "1/8", "1/8", sizeNotes},
+    {"densityNote", "Density Note", 0, 17, 6, "", "1/16", "1/16 D", densityNotes},
 }};
 
 inline const std::array<const char*, 10> factoryProgramNames{

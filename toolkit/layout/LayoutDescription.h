@@ -50,6 +50,9 @@ struct Item
     int type = CellType::knob;
     juce::String label; // caption above (or below) the control; empty for none
     bool alignToDial = false;
+    // A second parameter whose control takes the same place (a cell of the same bounds); the editor
+    // shows one of the two. Empty for none.
+    juce::String alternate = {};
 };
 
 struct Row

@@ -96,6 +96,8 @@ void placeRow(const Row& row, float x, float y, float width, bool compact, int c
         }
 
         result.cells.push_back({item.name, cx, cy, cw, ch, row.kind, item.type, colour});
+        if (item.alternate.isNotEmpty())
+            result.cells.push_back({item.alternate, cx, cy, cw, ch, row.kind, item.type, colour});
         x += slot;
     }
 }

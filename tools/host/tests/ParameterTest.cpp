@@ -60,9 +60,12 @@ const ExpectedParameter expectedParameters[] = {
     {"sizeJitter", "Size Jitter", "25.0 %", 0, 0.25f},
     {"freePitch", "Free Pitch", "Off", 2, 0.0f},
     {"voidTone", "Void Tone", "35.0 %", 0, 0.35f},
+    {"sync", "Sync", "Off", 2, 0.0f},
+    {"sizeNote", "Size Note", "1/8", 19, step(9, 19)},
+    {"densityNote", "Density Note", "1/16", 18, step(6, 18)},
 };
 
-constexpr int effectParameterCount = 22;
+constexpr int effectParameterCount = 25;
 
 } // namespace
 

@@ -31,10 +31,10 @@ TEST_F(State, FreshInstanceStoresDefaults)
     EXPECT_TRUE(tree->getStringAttribute("randomAmount").startsWith("0.3000000119"));
     EXPECT_EQ(tree->getStringAttribute("preset"), "0");
     EXPECT_EQ(tree->getStringAttribute("presetName"), "Init");
-    EXPECT_EQ(tree->getNumChildElements(), 24);
+    EXPECT_EQ(tree->getNumChildElements(), 27);
 
-    const auto* extra = tree->getChildElement(22);
-    const auto* vary = tree->getChildElement(23);
+    const auto* extra = tree->getChildElement(25);
+    const auto* vary = tree->getChildElement(26);
     ASSERT_NE(extra, nullptr);
     ASSERT_NE(vary, nullptr);
     EXPECT_EQ(extra->getTagName(), "EXTRA");
@@ -123,7 +123,7 @@ TEST_F(State, EveryHostVisibleValueComesBackExactlyAfterRestore)
     for (auto* parameter : plugin().getParameters())
         if (parameter != &parameterNamed("Program") && parameter != plugin().getBypassParameter())
             parameters.push_back(parameter);
-    ASSERT_EQ(parameters.size(), 22u);
+    ASSERT_EQ(parameters.size(), 25u);
 
     const auto values = [&]
     {

@@ -1,0 +1,42 @@
+#pragma once
+
+// Tells when the host's transport starts playing from a new place: stopped to playing, a jump of the
+// song position, a loop back, or the first block of an offline render. A repeatable render starts its
+// effect over at each of these, so that a render from the same position always begins the same.
+// Plain state, advanced once per block on the audio thread.
+
+#include "framework/processor/VaryEngine.h"
+
+#include <cstdint>
+
+namespace ambient
+{
+
+class TransportWatch
+{
+public:
+    // A song position further than this from where the last block ended is a jump. Tempo automation
+    // within a block moves it far less; a real jump or loop moves it by much more.
+    static constexpr double jumpToleranceBeats = 0.001;
+
+    // Forget everything: the next playing block counts as a start (after prepare).
+    void reset() noexcept;
+
+    // Once per block, with the transport at its first sample: whether playback starts here.
+    bool startsHere(const VaryTransport& transport, int numSamples, double sampleRate, bool offline) noexcept;
+
+private:
+    bool wasPlaying = false;
+    bool wasOffline = false;
+    bool hasExpected = false;
+    double expectedPpq = 0.0; // where this block should start if the last one just played on
+};
+
+// The tempo a transport gives, or the 120 BPM assumed when it gives none, limited to what hosts use.
+double tempoOf(const VaryTransport& transport) noexcept;
+
+// A random generator's seed that depends only on the song position (to a 960th of a quarter note)
+// and on salt, which keeps the generators of one start apart. Never 0.
+std::uint32_t seedFromSongPosition(double ppq, std::uint32_t salt) noexcept;
+
+} // namespace ambient
