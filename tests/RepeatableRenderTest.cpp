@@ -292,6 +292,8 @@ TEST(TransportWatch, RecognisesEveryWayPlaybackStarts)
         {true, 4.0405, false, false, "plays on with a small tempo drift"},
         {true, 12.0, false, true, "jumps"},
         {true, 12.02, false, false, "plays on"},
+        {true, 12.045, false, false, "plays on through a fast tempo ramp within the block"},
+        {true, 12.1, false, true, "jumps by a 16th note"},
         {true, 4.0, false, true, "loops back"},
         {true, 4.02, true, true, "an offline render begins"},
         {true, 4.04, true, false, "the render plays on"},

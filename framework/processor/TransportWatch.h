@@ -15,9 +15,12 @@ namespace ambient
 class TransportWatch
 {
 public:
-    // A song position further than this from where the last block ended is a jump. Tempo automation
-    // within a block moves it far less; a real jump or loop moves it by much more.
-    static constexpr double jumpToleranceBeats = 0.001;
+    // A song position further than this from where the last block ended is a jump. Where the last
+    // block ended is reckoned at its first sample's tempo, so a tempo ramp within a block moves the
+    // next block's position by a little (a 10 BPM rise over a 1024-sample block at 48 kHz: 0.002 of
+    // a beat); counting that as a start would clear the buffer mid-song. Jumps and loops move it by
+    // far more than a 64th note.
+    static constexpr double jumpToleranceBeats = 1.0 / 64.0;
 
     // Forget everything: the next playing block counts as a start (after prepare).
     void reset() noexcept;
