@@ -1,5 +1,7 @@
 #include "framework/processor/VaryEngine.h"
 
+#include "framework/processor/TransportWatch.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,9 +13,6 @@ const juce::Identifier varyRateProperty{"vx_rate"};
 const juce::Identifier varyTreeType{"VARY"};
 
 constexpr int lastDivisionIndex = 16;
-constexpr double minTempo = 20.0;
-constexpr double maxTempo = 999.0;
-constexpr double fallbackTempo = 120.0;
 
 float clampRange(double value)
 {
@@ -246,10 +245,7 @@ void VaryEngine::step(VaryClock& clock, const VaryTransport& transport, double h
         return;
     }
 
-    auto tempo = fallbackTempo;
-
-    if (transport.bpm.has_value() && std::isfinite(*transport.bpm))
-        tempo = std::clamp(*transport.bpm, minTempo, maxTempo);
+    const auto tempo = tempoOf(transport);
 
     double beatPosition = 0.0;
 
