@@ -9,16 +9,13 @@
 
 namespace diriz_azurova
 {
-namespace
-{
-const char* const pitchModeShortTexts[] = {"Chr", "Oct", "5th", "Min", "Maj"};
-} // namespace
-
 effect_layout::LabelOverrides DirizAzurovaEditor::labelOverrides()
 {
-    return {{"pitchRand", "Pitch Rnd"}, {"lock", "Lock"},     {"sizeJitter", "Jitter"},
-            {"revChance", "Rev %"},     {"voidSize", "Size"}, {"voidMix", "Mix"},
-            {"voidTone", "Tone"},       {"sizeNote", "Size"}, {"densityNote", "Density"}};
+    effect_layout::LabelOverrides overrides;
+    for (const auto& row : parameterTable)
+        if (row.caption != sameAsName)
+            overrides.emplace(row.id, row.caption);
+    return overrides;
 }
 
 DirizAzurovaEditor::DirizAzurovaEditor(DirizAzurovaProcessor& owner)
@@ -27,17 +24,15 @@ DirizAzurovaEditor::DirizAzurovaEditor(DirizAzurovaProcessor& owner)
 {
     if (auto* chips = dynamic_cast<vx::ChoiceButtons*>(componentFor("pitchMode")))
     {
-        const auto* choice =
-            dynamic_cast<juce::AudioParameterChoice*>(owner.parameters.getParameter("pitchMode"));
-        for (int i = 0; i < chips->getNumButtons() && i < 5; ++i)
+        const auto& choices = rowOf(Param::pitchMode).choices;
+        for (int i = 0; i < chips->getNumButtons() && i < choices.size; ++i)
         {
             auto& button = chips->getButton(i);
-            if (choice != nullptr && i < choice->choices.size())
-                button.setTooltip(choice->choices[i]);
+            button.setTooltip(choices.texts[i]);
             // The help bar names a control by its component name and explains it by its tooltip:
             // under the full name as both it would read "Chromatic" twice.
-            button.setButtonText(pitchModeShortTexts[i]);
-            button.setName(pitchModeShortTexts[i]);
+            button.setButtonText(choices.shortTexts[i]);
+            button.setName(choices.shortTexts[i]);
         }
     }
 
@@ -71,7 +66,10 @@ void DirizAzurovaEditor::updateSyncedKnobs()
     {
         auto* freeKnob = componentFor(freeID);
         auto* noteKnob = componentFor(noteID);
-        if (freeKnob == nullptr || noteKnob == nullptr || noteKnob->isVisible() == synced)
+        // Both are checked: every control starts out visible, so a window opened with Sync already on
+        // has the note knob right and the free one wrong.
+        if (freeKnob == nullptr || noteKnob == nullptr ||
+            (noteKnob->isVisible() == synced && freeKnob->isVisible() != synced))
             continue;
         freeKnob->setVisible(!synced);
         noteKnob->setVisible(synced);

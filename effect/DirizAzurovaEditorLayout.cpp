@@ -19,9 +19,12 @@ Item knobOr(Param parameter, Param synced)
     return {idOf(parameter), 1, CellType::knob, {}, false, idOf(synced)};
 }
 
-Item control(Param parameter, int units, int type, const juce::String& label = {})
+// Lists and switches; a list names itself in a caption of its own, the row's caption.
+Item control(Param parameter, int units, int type)
 {
-    return {idOf(parameter), units, type, label, false};
+    const auto& row = rowOf(parameter);
+    return {row.id, units, type,
+            row.kind == ParamKind::choice && row.caption != sameAsName ? row.caption : "", false};
 }
 } // namespace
 
@@ -39,13 +42,12 @@ Spec makeEditorSpec()
                   knobOr(Param::density, Param::densityNote), knob(Param::spread), knob(Param::sizeJitter)})},
         "positions");
 
-    auto pitch =
-        makeSection("pitch", "Pitch / Shape",
-                    {makeRow(RowKind::medium, {knob(Param::transpose), knob(Param::pitchRand)}),
-                     makeRow(RowKind::stretch, {control(Param::lock, 1, CellType::toggle),
-                                                control(Param::freePitch, 1, CellType::toggle)}),
-                     makeRow(RowKind::stretch, {control(Param::pitchMode, 2, CellType::segmented, "Scale")}),
-                     makeRow(RowKind::stretch, {control(Param::shape, 2, CellType::dropDown, "Window")})});
+    auto pitch = makeSection("pitch", "Pitch / Shape",
+                             {makeRow(RowKind::medium, {knob(Param::transpose), knob(Param::pitchRand)}),
+                              makeRow(RowKind::stretch, {control(Param::lock, 1, CellType::toggle),
+                                                         control(Param::freePitch, 1, CellType::toggle)}),
+                              makeRow(RowKind::stretch, {control(Param::pitchMode, 2, CellType::segmented)}),
+                              makeRow(RowKind::stretch, {control(Param::shape, 2, CellType::dropDown)})});
 
     auto buffer = makeSection("buffer", "Buffer",
                               {makeRow(RowKind::small, {control(Param::freeze, 1, CellType::toggle),

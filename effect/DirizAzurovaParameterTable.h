@@ -23,11 +23,13 @@ enum class ParamKind
     toggle   // off/on, default off
 };
 
-// A choice parameter's entries, in index order.
+// A choice parameter's entries, in index order, and where the editor shows them as buttons too narrow
+// for the full texts, the buttons' short texts in the same order.
 struct ParamChoices
 {
     const char* const* texts = nullptr;
     int size = 0;
+    const char* const* shortTexts = nullptr;
 };
 
 template<std::size_t N>
@@ -36,13 +38,20 @@ constexpr ParamChoices choicesOf(const char* const (&texts)[N])
     return {texts, static_cast<int>(N)};
 }
 
+template<std::size_t N>
+constexpr ParamChoices choicesOf(const char* const (&texts)[N], const char* const (&shortTexts)[N])
+{
+    return {texts, static_cast<int>(N), shortTexts};
+}
+
 inline constexpr const char* shapeChoiceTexts[] = {"Smooth", "Snappy", "Sustained", "Sloped"};
 inline constexpr const char* pitchModeChoiceTexts[] = {"Chromatic", "Octaves", "Fifths", "Minor", "Major"};
+inline constexpr const char* pitchModeShortTexts[] = {"Chr", "Oct", "5th", "Min", "Maj"};
 inline constexpr const char* engineChoiceTexts[] = {"Count", "Density"};
 
 inline constexpr ParamChoices noChoices{};
 inline constexpr ParamChoices shapeChoices = choicesOf(shapeChoiceTexts);
-inline constexpr ParamChoices pitchModeChoices = choicesOf(pitchModeChoiceTexts);
+inline constexpr ParamChoices pitchModeChoices = choicesOf(pitchModeChoiceTexts, pitchModeShortTexts);
 inline constexpr ParamChoices engineChoices = choicesOf(engineChoiceTexts);
 inline constexpr ParamChoices sizeNoteChoices{noteValueTexts, numSizeNoteValues};
 inline constexpr ParamChoices densityNoteChoices{noteValueTexts, numDensityNoteValues};
@@ -50,40 +59,44 @@ inline constexpr ParamChoices densityNoteChoices{noteValueTexts, numDensityNoteV
 // A skew centre outside the open range keeps the control linear.
 inline constexpr float linear = -1.0f;
 
+// The editor's caption is the name hosts show.
+inline constexpr const char* sameAsName = nullptr;
+
 // clang-format off
-// X(identifier, name, kind, min, max, default, unit, skew centre, choices)
+// X(identifier, name, editor caption, kind, min, max, default, unit, skew centre, choices)
 #define DIRIZ_AZUROVA_PARAMETERS(X)                                                              \
-    X(count,      "Count",          integer,   1,   64,   16, "",   linear, noChoices)           \
-    X(size,       "Size",           real,     30, 1000,  160, "ms",    180, noChoices)           \
-    X(shape,      "Shape",          choice,    0,    3,    0, "",   linear, shapeChoices)        \
-    X(spray,      "Spray",          real,      0,  100,   35, "%",  linear, noChoices)           \
-    X(spread,     "Spread",         real,      0,  100,   70, "%",  linear, noChoices)           \
-    X(transpose,  "Transpose",      integer, -24,   12,    0, "st", linear, noChoices)           \
-    X(pitchMode,  "Pitch Mode",     choice,    0,    4,    0, "",   linear, pitchModeChoices)    \
-    X(pitchRand,  "Pitch Random",   real,      0,  100,    0, "%",  linear, noChoices)           \
-    X(lock,       "Pitch Lock",     toggle,    0,    1,    0, "",   linear, noChoices)           \
-    X(freeze,     "Freeze",         toggle,    0,    1,    0, "",   linear, noChoices)           \
-    X(reverse,    "Reverse",        toggle,    0,    1,    0, "",   linear, noChoices)           \
-    X(feedback,   "Feedback",       real,      0,   95,    0, "%",  linear, noChoices)           \
-    X(voidSize,   "Void Size",      real,      0,  100,   60, "%",  linear, noChoices)           \
-    X(voidMix,    "Void Mix",       real,      0,  100,   25, "%",  linear, noChoices)           \
-    X(mix,        "Mix",            real,      0,  100,   50, "%",  linear, noChoices)           \
-    X(output,     "Output",         real,    -24,   12,    0, "dB", linear, noChoices)           \
-    X(engine,     "Grain Engine",   choice,    0,    1,    0, "",   linear, engineChoices)       \
-    X(density,    "Density",        real,      1,  100,   18, "/s",     20, noChoices)           \
-    X(revChance,  "Reverse Chance", real,      0,  100,    0, "%",  linear, noChoices)           \
-    X(sizeJitter, "Size Jitter",    real,      0,  100,   25, "%",  linear, noChoices)           \
-    X(freePitch,  "Free Pitch",     toggle,    0,    1,    0, "",   linear, noChoices)           \
-    X(voidTone,   "Void Tone",      real,      0,  100,   35, "%",  linear, noChoices)           \
-    X(sync,       "Sync",           toggle,    0,    1,    0, "",   linear, noChoices)           \
-    X(sizeNote,   "Size Note",      choice,    0,   18,    9, "",   linear, sizeNoteChoices)     \
-    X(densityNote, "Density Note",  choice,    0,   17,    6, "",   linear, densityNoteChoices)
+    X(count,      "Count",         sameAsName, integer,   1,   64,   16, "",   linear, noChoices)           \
+    X(size,       "Size",          sameAsName, real,     30, 1000,  160, "ms",    180, noChoices)           \
+    X(shape,      "Shape",         "Window",   choice,    0,    3,    0, "",   linear, shapeChoices)        \
+    X(spray,      "Spray",         sameAsName, real,      0,  100,   35, "%",  linear, noChoices)           \
+    X(spread,     "Spread",        sameAsName, real,      0,  100,   70, "%",  linear, noChoices)           \
+    X(transpose,  "Transpose",     sameAsName, integer, -24,   12,    0, "st", linear, noChoices)           \
+    X(pitchMode,  "Pitch Mode",    "Scale",    choice,    0,    4,    0, "",   linear, pitchModeChoices)    \
+    X(pitchRand,  "Pitch Random",  "Pitch Rnd",real,      0,  100,    0, "%",  linear, noChoices)           \
+    X(lock,       "Pitch Lock",    "Lock",     toggle,    0,    1,    0, "",   linear, noChoices)           \
+    X(freeze,     "Freeze",        sameAsName, toggle,    0,    1,    0, "",   linear, noChoices)           \
+    X(reverse,    "Reverse",       sameAsName, toggle,    0,    1,    0, "",   linear, noChoices)           \
+    X(feedback,   "Feedback",      sameAsName, real,      0,   95,    0, "%",  linear, noChoices)           \
+    X(voidSize,   "Void Size",     "Size",     real,      0,  100,   60, "%",  linear, noChoices)           \
+    X(voidMix,    "Void Mix",      "Mix",      real,      0,  100,   25, "%",  linear, noChoices)           \
+    X(mix,        "Mix",           sameAsName, real,      0,  100,   50, "%",  linear, noChoices)           \
+    X(output,     "Output",        sameAsName, real,    -24,   12,    0, "dB", linear, noChoices)           \
+    X(engine,     "Grain Engine",  sameAsName, choice,    0,    1,    0, "",   linear, engineChoices)       \
+    X(density,    "Density",       sameAsName, real,      1,  100,   18, "/s",     20, noChoices)           \
+    X(revChance,  "Reverse Chance","Rev %",    real,      0,  100,    0, "%",  linear, noChoices)           \
+    X(sizeJitter, "Size Jitter",   "Jitter",   real,      0,  100,   25, "%",  linear, noChoices)           \
+    X(freePitch,  "Free Pitch",    sameAsName, toggle,    0,    1,    0, "",   linear, noChoices)           \
+    X(voidTone,   "Void Tone",     "Tone",     real,      0,  100,   35, "%",  linear, noChoices)           \
+    X(sync,       "Sync",          sameAsName, toggle,    0,    1,    0, "",   linear, noChoices)           \
+    X(sizeNote,   "Size Note",     "Size",     choice,    0,   18,    9, "",   linear, sizeNoteChoices)     \
+    X(densityNote,"Density Note",  "Density",  choice,    0,   17,    6, "",   linear, densityNoteChoices)
 // clang-format on
 
 struct ParamRow
 {
     const char* id;
     const char* name;
+    const char* caption; // the editor's shorter caption; sameAsName for none
     ParamKind kind;
     float min;
     float max;
@@ -93,8 +106,9 @@ struct ParamRow
     ParamChoices choices;
 };
 
-#define DIRIZ_AZUROVA_PARAM_ROW(identifier, name, kind, min, max, defaultValue, unit, centre, choices)       \
-    ParamRow{#identifier, name, ParamKind::kind, min, max, defaultValue, unit, centre, choices},
+#define DIRIZ_AZUROVA_PARAM_ROW(identifier, name, caption, kind, min, max, defaultValue, unit, centre,       \
+                                choices)                                                                     \
+    ParamRow{#identifier, name, caption, ParamKind::kind, min, max, defaultValue, unit, centre, choices},
 #define DIRIZ_AZUROVA_PARAM_ENUM(identifier, ...) identifier,
 #define DIRIZ_AZUROVA_PARAM_ID(identifier, ...) #identifier,
 
@@ -124,6 +138,12 @@ constexpr const ParamRow& rowOf(Param parameter)
 constexpr const char* idOf(Param parameter)
 {
     return rowOf(parameter).id;
+}
+
+// What the editor writes under the control.
+constexpr const char* captionOf(const ParamRow& row)
+{
+    return row.caption != sameAsName ? row.caption : row.name;
 }
 
 // The layout's helpers fix the range and default of lists and switches, so their rows must say the same.

@@ -2,6 +2,8 @@
 
 #include "framework/processor/ParameterHelpers.h"
 
+#include <cmath>
+
 namespace diriz_azurova
 {
 
@@ -17,8 +19,12 @@ void addInt(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const P
     layout.add(std::make_unique<juce::AudioParameterInt>(
         juce::ParameterID{row.id, ambient::parameterVersionHint}, row.name, static_cast<int>(row.min),
         static_cast<int>(row.max), static_cast<int>(row.defaultValue),
-        juce::AudioParameterIntAttributes().withStringFromValueFunction(
-            [unit, showPlus](int value, int) { return formatIntegerValue(value, unit, showPlus); })));
+        juce::AudioParameterIntAttributes()
+            .withStringFromValueFunction([unit, showPlus](int value, int)
+                                         { return formatIntegerValue(value, unit, showPlus); })
+            // "3.7" is the nearest whole number, 4, where JUCE's own reading would cut it to 3.
+            .withValueFromStringFunction([](const juce::String& text)
+                                         { return static_cast<int>(std::lround(text.getDoubleValue())); })));
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "effect/DirizAzurovaProcessor.h"
 
+#include <utility>
+
 namespace diriz_azurova
 {
 
@@ -46,6 +48,7 @@ void DirizAzurovaProcessor::prepareToPlay(double sampleRate, int maximumBlockSiz
     // Blocks are processed sample by sample, so the host's promised block size needs no buffers.
     juce::ignoreUnused(maximumBlockSize);
     engine.prepare(sampleRate, readGrainParameters());
+    firstBlockPending = true;
     preparePlayback(sampleRate);
     announceParameterValues();
 }
@@ -59,7 +62,17 @@ void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce:
     // The parameters are read once per step (a block, or a fixed step of a repeatable render);
     // automation takes effect there.
     if (const auto& step = getBlockStep(); step.starts)
-        engine.beginBlock(readGrainParameters(), grainTransport(getBlockTransport()), step.samples);
+    {
+        const auto heard = readGrainParameters();
+
+        // Values that changed since prepare without a sound in between (a state the host restored after
+        // preparing, an LV2 host's first values, which come with the first block) are where the sound
+        // starts, so the first block starts at them: every format then renders a program alike.
+        if (std::exchange(firstBlockPending, false))
+            engine.settleRamps(heard);
+
+        engine.beginBlock(heard, grainTransport(getBlockTransport()), step.samples);
+    }
     engine.render(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples());
 }
 

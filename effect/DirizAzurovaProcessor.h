@@ -2,6 +2,7 @@
 
 #include "effect/DirizAzurovaParameters.h"
 #include "effect/GrainEngine.h"
+#include "effect/TailLength.h"
 #include "framework/processor/BaseProcessor.h"
 
 #include <array>
@@ -15,7 +16,7 @@ class DirizAzurovaProcessor : public ambient::BaseProcessor,
 {
 public:
     static constexpr juce::uint32 accentColour = 0xff47c797;
-    static constexpr double tailSeconds = 20.0;
+    static constexpr double tailSeconds = diriz_azurova::tailSeconds;
 
     DirizAzurovaProcessor();
     ~DirizAzurovaProcessor() override;
@@ -61,6 +62,9 @@ private:
     void handleAsyncUpdate() override;
     void applyLockState();
     void applyLockStateFromAnyThread();
+
+    // Set by prepare, cleared by the first block after it (audio thread).
+    bool firstBlockPending = false;
 
     bool restorePending = false;
     std::array<float, 4> savedPitchValues{};

@@ -115,10 +115,15 @@ void GrainEngine::prepare(double hostSampleRate, const GrainParameterValues& val
     const auto rampSamples = static_cast<int>(std::floor(rampSeconds * static_cast<double>(sr)));
     mixSmoother.reset(rampSamples);
     outputSmoother.reset(rampSamples);
-    mixSmoother.setCurrentAndTarget(mixTarget(values));
-    outputSmoother.setCurrentAndTarget(outputGainTarget(values));
+    settleRamps(values);
 
     prepared = true;
+}
+
+void GrainEngine::settleRamps(const GrainParameterValues& values) noexcept
+{
+    mixSmoother.setCurrentAndTarget(mixTarget(values));
+    outputSmoother.setCurrentAndTarget(outputGainTarget(values));
 }
 
 void GrainEngine::resetScheduler() noexcept
@@ -164,8 +169,7 @@ void GrainEngine::restart(uint32_t seed, const GrainParameterValues& values) noe
     appliedVoidSize = -1.0f;
     appliedVoidTone = -1.0f;
     smoothedVoidMix = now.voidMix;
-    mixSmoother.setCurrentAndTarget(mixTarget(values));
-    outputSmoother.setCurrentAndTarget(outputGainTarget(values));
+    settleRamps(values);
 }
 
 void GrainEngine::scheduleBlockStart() noexcept

@@ -65,6 +65,11 @@ public:
                     int stepSamples) noexcept;
     void render(float* left, float* right, int numSamples) noexcept;
 
+    // The mix and output ramps stand at these values' targets at once, as prepare leaves them: for a
+    // caller whose values arrived between prepare and the first block (a restored state, the first
+    // values a host sends with that block), which are a starting point, not a move to glide through.
+    void settleRamps(const GrainParameterValues& values) noexcept;
+
     // Starts over from a fixed point, as if freshly prepared but without allocating: the generator takes
     // the seed, every voice stops, the void and (unless frozen) the capture buffer are cleared, and every
     // glide and ramp stands at its target. A frozen buffer keeps its audio.

@@ -19,7 +19,7 @@ namespace diriz_azurova
 // instance. The engine ignores `lock`: Pitch Lock only guards parameters against changes.
 struct GrainParameterValues
 {
-#define DIRIZ_AZUROVA_PARAM_MEMBER(identifier, name, kind, min, max, defaultValue, ...)                      \
+#define DIRIZ_AZUROVA_PARAM_MEMBER(identifier, name, caption, kind, min, max, defaultValue, ...)             \
     float identifier = defaultValue;
     DIRIZ_AZUROVA_PARAMETERS(DIRIZ_AZUROVA_PARAM_MEMBER)
 #undef DIRIZ_AZUROVA_PARAM_MEMBER

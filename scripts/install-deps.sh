@@ -5,13 +5,13 @@
 set -euo pipefail
 
 packages=(
-    cmake g++ make pkg-config patch
+    git cmake ninja-build g++ make pkg-config patch
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libxcomposite-dev libgl-dev
     libjack-jackd2-dev
-    xvfb xauth openbox wmctrl
+    xvfb xauth openbox wmctrl xdotool
     lilv-utils lv2-dev sordi
     clang libclang-rt-14-dev clang-format
     ccache

@@ -7,7 +7,9 @@
 #include "framework/editor/Knob.h"
 #include "framework/editor/ParamButton.h"
 #include "framework/editor/TypedValue.h"
+#include "layout_editor/LayoutEditor.h"
 #include "tests/RequiredEnvironment.h"
+#include "tests/support/RealInput.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +133,7 @@ TEST(ControlMenu, SwitchOffersOnlyTheReset)
     EXPECT_EQ(plain(p.processor, "freeze"), 0.0f);
 }
 
-TEST(ControlMenu, RightClickOnASwitchDoesNotToggleIt)
+TEST(ControlMenuOnDisplay, RightClickOnASwitchDoesNotToggleIt)
 {
     NIMBET_REQUIRE_OR_SKIP(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty(),
                            "the menu is a window of its own and needs a display");
@@ -226,10 +228,31 @@ TEST(TypedValue, ReadsThroughTheParametersTextToValue)
         const char* id;
         const char* text;
         float plain;
-    } cases[] = {{"size", "180 ms", 180.0f},   {"size", "180", 180.0f},    {"size", " 250.5ms ", 250.5f},
-                 {"size", "5000 ms", 1000.0f}, {"size", "1", 30.0f},       {"transpose", "+7 st", 7.0f},
-                 {"transpose", "-12", -12.0f}, {"transpose", "+ 3", 3.0f}, {"pitchMode", "Fifths", 2.0f},
-                 {"pitchMode", "major", 4.0f}, {"output", "-6 dB", -6.0f}, {"density", ".5", 1.0f}};
+    } cases[] = {{"size", "180 ms", 180.0f},
+                 {"size", "180", 180.0f},
+                 {"size", " 250.5ms ", 250.5f},
+                 {"size", "5000 ms", 1000.0f},
+                 {"size", "1", 30.0f},
+                 {"transpose", "+7 st", 7.0f},
+                 {"transpose", "-12", -12.0f},
+                 {"transpose", "+ 3", 3.0f},
+                 {"pitchMode", "Fifths", 2.0f},
+                 {"pitchMode", "major", 4.0f},
+                 {"output", "-6 dB", -6.0f},
+                 {"density", ".5", 1.0f},
+                 // Whole-number parameters take the nearest whole number, halves away from zero.
+                 {"transpose", "3.7", 4.0f},
+                 {"transpose", "-3.5", -4.0f},
+                 {"count", "20.4", 20.0f},
+                 // A note value however a musician writes it.
+                 {"sizeNote", "1/4 D", 14.0f},
+                 {"sizeNote", "1/4D", 14.0f},
+                 {"sizeNote", "1/4.", 14.0f},
+                 {"sizeNote", "1/8t", 7.0f},
+                 {"sizeNote", "1/1", 17.0f},
+                 {"sizeNote", "1 BAR", 17.0f},
+                 {"sizeNote", "2bars", 18.0f},
+                 {"densityNote", "1/16", 6.0f}};
 
     for (const auto& c : cases)
     {
@@ -247,9 +270,9 @@ TEST(TypedValue, RefusesTextThatNamesNoValue)
     {
         const char* id;
         const char* text;
-    } cases[] = {{"size", ""},      {"size", "   "}, {"size", "ms"},      {"size", "long"},
-                 {"size", "+"},     {"size", "-"},   {"transpose", "st"}, {"pitchMode", "Sevenths"},
-                 {"pitchMode", "2"}};
+    } cases[] = {{"size", ""},       {"size", "   "},       {"size", "ms"},        {"size", "long"},
+                 {"size", "+"},      {"size", "-"},         {"transpose", "st"},   {"pitchMode", "Sevenths"},
+                 {"pitchMode", "2"}, {"sizeNote", "1/128"}, {"sizeNote", "1/4 X"}, {"densityNote", "2 bars"}};
 
     for (const auto& c : cases)
         EXPECT_FALSE(readTypedValue(*p.processor.parameters.getParameter(c.id), c.text).has_value())
@@ -314,6 +337,136 @@ TEST(ValueEntry, EscapeCancels)
     editor_testing::deliverMessages();
     EXPECT_FALSE(entry.isVisible());
     EXPECT_FLOAT_EQ(plain(f.processor, "size"), 160.0f);
+}
+
+namespace
+{
+// The effect's editor in a window of its own under the window manager, with the input focus, as the
+// app shows it; real clicks and keys reach it through the X server.
+struct WindowedEditor
+{
+    WindowedEditor()
+    {
+        editor->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+        editor->setTopLeftPosition(60, 60);
+        editor->setVisible(true);
+        editor->toFront(true);
+        // The window manager hands the new window the focus in its own time.
+        nimbet::test::pumpUntil([this]
+                                { return editor->getPeer() != nullptr && editor->getPeer()->isFocused(); });
+    }
+    ~WindowedEditor()
+    {
+        nimbet::test::parkPointer();
+        juce::PopupMenu::dismissAllActiveMenus();
+        editor_testing::deliverMessages();
+        editor->removeFromDesktop();
+    }
+
+    Knob& knob(const char* id) { return *dynamic_cast<Knob*>(editor->componentFor(id)); }
+
+    // Right-clicks the knob's dial and clicks the menu's first item ("Type a value...") with the mouse.
+    bool typeAValueWithTheMouse(Knob& target)
+    {
+        using namespace nimbet::test;
+        if (!clickAt(target.getSlider().getScreenBounds().getCentre(), 3) ||
+            !pumpUntil([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }))
+            return false;
+
+        auto* menu = juce::Component::getCurrentlyModalComponent();
+        pumpUntil([menu] { return menu->isShowing(); });
+        juce::Component* firstItem = nullptr;
+        for (auto* child : menu->getChildren())
+            if (child->isVisible() && (firstItem == nullptr || child->getY() < firstItem->getY()))
+                firstItem = child;
+        // A menu takes no choice in its first quarter second (the release of the press that opened it).
+        juce::Thread::sleep(300);
+        return firstItem != nullptr && clickAt(firstItem->getScreenBounds().getCentre(), 1) &&
+               pumpUntil([&] { return target.getValueEntry().isVisible(); });
+    }
+
+    IsolatedProcessor p;
+    std::unique_ptr<effect_layout::Editor> editor{
+        dynamic_cast<effect_layout::Editor*>(p.processor.createEditor())};
+};
+} // namespace
+
+// "Type a value..." chosen with the mouse: the click lands in the menu's own window, which takes the X
+// focus with it and closes; the box must still have the keys at once, take Return, say what is wrong
+// with a text that is no value, and close unchanged on a click elsewhere.
+TEST(RealInputOnDisplay, TypeAValueChosenWithTheMouseTakesTheKeys)
+{
+    using namespace nimbet::test;
+    NIMBET_REQUIRE_OR_SKIP(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty() &&
+                               haveXdotool(),
+                           "needs a display with a window manager (xvfb-run with openbox) and xdotool");
+    WindowedEditor w;
+    ASSERT_TRUE(w.editor->getPeer() != nullptr && w.editor->getPeer()->isFocused());
+    auto& size = w.knob("size");
+    auto& entry = size.getValueEntry();
+
+    ASSERT_TRUE(w.typeAValueWithTheMouse(size));
+    EXPECT_TRUE(pumpUntil([&] { return entry.hasKeyboardFocus(false); }, 1500)) << "the box has no keys";
+    ASSERT_TRUE(typeText("250") && pressKey("Return"));
+    EXPECT_TRUE(pumpUntil([&] { return !entry.isVisible(); }));
+    EXPECT_NEAR(plain(w.p.processor, "size"), 250.0f, 0.01f);
+
+    // A text that is no value keeps the box open and says why in the help bar.
+    ASSERT_TRUE(w.typeAValueWithTheMouse(size));
+    ASSERT_TRUE(pumpUntil([&] { return entry.hasKeyboardFocus(false); }, 1500));
+    ASSERT_TRUE(typeText("abc") && pressKey("Return"));
+    EXPECT_TRUE(pumpUntil([&] { return w.editor->getHelpBar().showsNotice(); }));
+    EXPECT_TRUE(entry.isVisible());
+    EXPECT_TRUE(w.editor->getHelpBar().shown().text.contains("\"abc\" is not a value of Size"));
+
+    // A click elsewhere in the window (on the help bar, which takes no clicks) closes it unchanged.
+    const auto helpBar = w.editor->getHelpBar().getScreenBounds();
+    ASSERT_TRUE(clickAt({helpBar.getX() + helpBar.getWidth() / 3, helpBar.getCentreY()}));
+    EXPECT_TRUE(pumpUntil([&] { return !entry.isVisible(); }));
+    EXPECT_FALSE(w.editor->getHelpBar().showsNotice());
+    EXPECT_NEAR(plain(w.p.processor, "size"), 250.0f, 0.01f);
+}
+
+// A right-click on a control while a menu is open: the open menu holds the mouse, so the click only
+// closed it and two right-clicks on Count ended with no menu. It opens that control's menu instead.
+TEST(RealInputOnDisplay, ARightClickWhileAMenuIsOpenOpensThatControlsMenu)
+{
+    using namespace nimbet::test;
+    NIMBET_REQUIRE_OR_SKIP(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty() &&
+                               haveXdotool(),
+                           "needs a display with a window manager (xvfb-run with openbox) and xdotool");
+    WindowedEditor w;
+    const auto menuOpen = [] { return juce::Component::getCurrentlyModalComponent() != nullptr; };
+    const auto dialOf = [&](const char* id) { return w.knob(id).getSlider().getScreenBounds().getCentre(); };
+    const struct
+    {
+        const char* what;
+        juce::String clicks;
+        juce::Component* owner; // whose menu is open at the end
+    } cases[] = {
+        {"twice on Count", moveTo(dialOf("count")) + " click --repeat 2 --delay 300 3",
+         &w.knob("count").getSlider()},
+        {"Count, then Spray",
+         moveTo(dialOf("count")) + " click 3 sleep 0.3 " + moveTo(dialOf("spray")) + " click 3",
+         &w.knob("spray").getSlider()},
+        {"Count, then Freeze",
+         moveTo(dialOf("count")) + " click 3 sleep 0.3 " +
+             moveTo(w.editor->componentFor("freeze")->getScreenBounds().getCentre()) + " click 3",
+         w.editor->componentFor("freeze")},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(xdotool(c.clicks));
+        pumpUntil([] { return false; }, 500);
+        auto* menu = juce::Component::getCurrentlyModalComponent();
+        ASSERT_NE(menu, nullptr) << "no menu open";
+        // It is the menu of the control clicked last: a menu opens lined up with its control.
+        EXPECT_EQ(menu->getScreenX(), c.owner->getScreenX());
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpUntil([&] { return !menuOpen(); });
+    }
 }
 
 TEST(ControlMenu, HostItemsComeUnderThePluginsOwnAndRunTheirActions)

@@ -7,6 +7,7 @@
 #include "effect/GrainMonitorHelp.h"
 #include "framework/editor/Knob.h"
 #include "tests/EditorTestSupport.h"
+#include "tests/support/EditorPlaces.h"
 #include "toolkit/ChoiceButtons.h"
 #include "toolkit/HelpBar.h"
 #include "toolkit/Palette.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -62,7 +64,7 @@ TEST(DirizAzurovaEditor, MonitorSitsInThePositionsCellWithItsHelp)
               grainMonitorHelp(juce::SystemStats::getUserLanguage()).barText);
 }
 
-TEST(DirizAzurovaEditor, ScreenReadersFindTheMonitorAndTheKeyboardPassesIt)
+TEST(DirizAzurovaEditorOnDisplay, ScreenReadersFindTheMonitorAndTheKeyboardPassesIt)
 {
     DirizAzurovaProcessor processor;
     TickableEditor editor(processor);
@@ -161,6 +163,87 @@ TEST(DirizAzurovaEditor, SyncShowsTheNoteKnobsInThePlacesOfSizeAndDensity)
     sync->setValueNotifyingHost(0.0f);
     editor.tick();
     expectShown(false);
+}
+
+// The host-level tests click the Size knob from outside the plug-in, where the editor puts it.
+TEST(DirizAzurovaEditor, SizeDialIsWhereTheHostTestsClickIt)
+{
+    DirizAzurovaProcessor processor;
+    TickableEditor editor(processor);
+    auto* size = dynamic_cast<ambient::Knob*>(editor.componentFor("size"));
+    ASSERT_NE(size, nullptr);
+    const auto centre =
+        editor.getLocalArea(&size->getSlider(), size->getSlider().getLocalBounds()).getCentre();
+    EXPECT_EQ(centre, juce::Point<int>(nimbet::test::sizeDialCentre.x, nimbet::test::sizeDialCentre.y));
+}
+
+// A project saved with Sync on and the Density engine, however its state reaches the window.
+TEST(DirizAzurovaEditor, RestoredSyncShowsOneKnobAPlaceWhateverTheOrder)
+{
+    const auto syncedState = []
+    {
+        DirizAzurovaProcessor source;
+        setEngine(source, 1.0f);
+        source.parameters.getParameter("sync")->setValueNotifyingHost(1.0f);
+        juce::MemoryBlock state;
+        source.getStateInformation(state);
+        return state;
+    }();
+    const auto restore = [&](DirizAzurovaProcessor& processor)
+    { processor.setStateInformation(syncedState.getData(), static_cast<int>(syncedState.getSize())); };
+    const auto setSync = [](DirizAzurovaProcessor& processor, float value)
+    { processor.parameters.getParameter("sync")->setValueNotifyingHost(value); };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(DirizAzurovaProcessor&)> beforeEditor;
+        std::function<void(DirizAzurovaProcessor&)> whileOpen;
+        bool synced;
+    };
+    const Case cases[] = {
+        {"state before the editor", restore, {}, true},
+        {"state while the editor is open", {}, restore, true},
+        {"a program after the state", restore, [](auto& p) { p.setCurrentProgram(1); }, false},
+        {"undo of switching Sync on",
+         {},
+         [&](auto& p)
+         {
+             p.performUndoable([&] { setSync(p, 1.0f); });
+             p.undo();
+         },
+         false},
+        {"redo of switching Sync on",
+         {},
+         [&](auto& p)
+         {
+             p.performUndoable([&] { setSync(p, 1.0f); });
+             p.undo();
+             p.redo();
+         },
+         true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DirizAzurovaProcessor processor;
+        if (c.beforeEditor)
+            c.beforeEditor(processor);
+        TickableEditor editor(processor);
+        if (c.whileOpen)
+        {
+            c.whileOpen(processor);
+            editor.tick();
+        }
+
+        for (const auto& [freeID, noteID] :
+             {std::pair{"size", "sizeNote"}, std::pair{"density", "densityNote"}})
+        {
+            EXPECT_EQ(editor.componentFor(freeID)->isVisible(), !c.synced) << freeID;
+            EXPECT_EQ(editor.componentFor(noteID)->isVisible(), c.synced) << noteID;
+        }
+    }
 }
 
 TEST(DirizAzurovaEditor, DensityCaptionDimsAsSoonAsTheEngineSwitches)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace
@@ -144,6 +145,72 @@ TEST(EditorFit, ButtonListAndLabelTextsFitTheirBounds)
                 }
             });
     }
+}
+
+// Every program's name keeps its marks and is not cut, at every size: the two are squeezed together.
+TEST(EditorFit, ProgramNamesFitWithTheirMarks)
+{
+    for (const float scale : {0.6f, 0.8f, 1.0f, 1.5f, 2.0f, 2.5f})
+    {
+        ScaledEditor scaled(scale);
+        auto& processor = scaled.p.processor;
+        auto& bar = scaled.editor->getPresetBar();
+        processor.setRepeatable(true);
+
+        for (int program = 0; program < processor.getNumPrograms(); ++program)
+        {
+            processor.setCurrentProgram(program);
+            processor.parameters.getParameter("spray")->setValueNotifyingHost(0.9f);
+            bar.refresh();
+            const auto& name = bar.getNameButton();
+            ASSERT_TRUE(name.isModified() && name.isRepeatable());
+
+            const auto layout = name.layOutText();
+            const auto text = processor.getProgramName(program);
+            SCOPED_TRACE(text + " at " + juce::String(scale) + ": button " + juce::String(name.getWidth()) +
+                         ", font " + juce::String(layout.font.getHeight()) + " x" +
+                         juce::String(layout.font.getHorizontalScale()) + ", natural " +
+                         juce::String(vx::textWidth(name.nameFont(), text) +
+                                      vx::textWidth(name.nameFont(), name.marks())));
+            EXPECT_FALSE(layout.nameCut);
+            EXPECT_LE(vx::textWidth(layout.font, text), layout.name.getWidth() + slack);
+            EXPECT_LE(vx::textWidth(layout.font, name.marks()), layout.marks.getWidth() + slack);
+            EXPECT_TRUE(
+                name.getLocalBounds().toFloat().expanded(slack).contains(layout.name.getUnion(layout.marks)));
+        }
+    }
+}
+
+// The knob and preset menus open in windows of their own, drawn by the editor's look: past the design
+// size they grow with the editor, below it they stay readable.
+TEST(EditorFit, MenusGrowWithTheEditor)
+{
+    const auto itemSize = [](float scale)
+    {
+        ScaledEditor scaled(scale);
+        auto& look = scaled.editor->componentFor("count")->getLookAndFeel();
+        int width = 0, height = 0, separatorWidth = 0, separator = 0;
+        look.getIdealPopupMenuItemSize("Type a value...", false, -1, width, height);
+        look.getIdealPopupMenuItemSize({}, true, -1, separatorWidth, separator);
+        return std::tuple{static_cast<float>(width), static_cast<float>(height),
+                          static_cast<float>(separator), look.getPopupMenuFont().getHeight(),
+                          &scaled.editor->getPresetBar().getNameButton().getLookAndFeel() == &look};
+    };
+
+    const auto [w1, h1, s1, font1, shared1] = itemSize(1.0f);
+    EXPECT_TRUE(shared1);
+    for (const float scale : {2.0f, 2.5f})
+    {
+        const auto [w, h, s, font, shared] = itemSize(scale);
+        EXPECT_TRUE(shared);
+        EXPECT_NEAR(font, scale * font1, 0.01f) << scale;
+        EXPECT_NEAR(h, scale * h1, 1.0f) << scale;
+        EXPECT_NEAR(w, scale * w1, 2.0f * scale) << scale;
+        EXPECT_NEAR(s, scale * s1, 1.0f) << scale;
+    }
+    const auto [wSmall, hSmall, sSmall, fontSmall, sharedSmall] = itemSize(0.6f);
+    EXPECT_EQ(fontSmall, font1);
+    EXPECT_EQ(hSmall, h1);
 }
 
 TEST(EditorFit, CaptionsScaleWithTheEditor)

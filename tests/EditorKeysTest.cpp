@@ -57,7 +57,7 @@ TEST(EditorKeys, ShortcutTable)
 }
 
 // Real key events through the window, with the focus on a knob inside the editor.
-TEST(EditorKeys, UndoAndRedoFromAFocusedKnobAndOtherKeysGoOn)
+TEST(EditorKeysOnDisplay, UndoAndRedoFromAFocusedKnobAndOtherKeysGoOn)
 {
     NIMBET_REQUIRE_OR_SKIP(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty(),
                            "key events go through a window, which needs a display");

@@ -145,7 +145,10 @@ TEST_F(HoverFixture, BarKeepsWhatItShowsUntilTheHoverChanges)
     EXPECT_TRUE(bar.shown().name.isEmpty());
 }
 
-TEST_F(HoverFixture, BarFollowsThePointerThroughMouseEventsNotItsPoll)
+// A real window under the pointer: the display label (see tests/CMakeLists.txt).
+using HoverOnDisplay = HoverFixture;
+
+TEST_F(HoverOnDisplay, BarFollowsThePointerThroughMouseEventsNotItsPoll)
 {
     NIMBET_REQUIRE_OR_SKIP(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty(),
                            "the pointer is moved through a real window");

@@ -72,13 +72,50 @@ TEST(ModifiedSound, LoadingSavingAndRestoringClearTheMark)
     ASSERT_TRUE(processor.loadUserPreset(p.folder.getChildFile("Mine.vxpreset")));
     EXPECT_FALSE(processor.differsFromLoadedSound());
 
-    setPlain(processor, "spray", 10.0f);
     juce::MemoryBlock state;
     processor.getStateInformation(state);
-    processor.setCurrentProgram(0);
+    setPlain(processor, "spray", 10.0f);
     processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     EXPECT_FALSE(processor.differsFromLoadedSound());
     deliverMessages();
+}
+
+// A project saved with the sound changed since its program was chosen reopens with the mark; one
+// saved unchanged reopens without it and stores exactly what it stored before the mark was kept.
+TEST(ModifiedSound, TheMarkComesBackWithTheState)
+{
+    const auto stored = [](bool edited)
+    {
+        IsolatedProcessor p;
+        p.processor.setCurrentProgram(3);
+        if (edited)
+            setPlain(p.processor, "spray", 10.0f);
+        juce::MemoryBlock state;
+        p.processor.getStateInformation(state);
+        return state;
+    };
+
+    for (const bool edited : {false, true})
+    {
+        SCOPED_TRACE(edited ? "edited" : "as loaded");
+        const auto state = stored(edited);
+        const auto xml = juce::String::fromUTF8(static_cast<const char*>(state.getData()) + 8,
+                                                static_cast<int>(state.getSize()) - 9);
+        EXPECT_EQ(xml.contains("presetModified"), edited);
+
+        IsolatedProcessor reopened;
+        reopened.processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        EXPECT_EQ(reopened.processor.differsFromLoadedSound(), edited);
+        EXPECT_EQ(reopened.processor.getCurrentPresetName(), reopened.processor.getProgramName(3));
+
+        // Saved again at once it stays marked; choosing a program clears it.
+        juce::MemoryBlock again;
+        reopened.processor.getStateInformation(again);
+        EXPECT_EQ(again, state);
+        reopened.processor.setCurrentProgram(3);
+        EXPECT_FALSE(reopened.processor.differsFromLoadedSound());
+        deliverMessages();
+    }
 }
 
 TEST(ModifiedSound, UndoBackToTheLoadedSoundClearsTheMark)

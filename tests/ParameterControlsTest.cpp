@@ -303,7 +303,7 @@ namespace
 {
 
 // Screen readers only see components that sit in a window, so this needs a display.
-TEST(ParameterControlsAccessibility, KnobIsASliderAndTheSwitchAToggle)
+TEST(ParameterControlsAccessibilityOnDisplay, KnobIsASliderAndTheSwitchAToggle)
 {
     NIMBET_REQUIRE_OR_SKIP(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr,
                            "needs a display");

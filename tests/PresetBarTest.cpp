@@ -280,7 +280,7 @@ std::vector<juce::Button*> buttonsOf(juce::AlertWindow& window)
     return buttons;
 }
 
-TEST(PresetBar, SaveDialogProposesNameAndCategory)
+TEST(PresetBarOnDisplay, SaveDialogProposesNameAndCategory)
 {
     PresetFixture f;
     RecordingPresetBar bar(f.processor);
@@ -336,7 +336,7 @@ TEST(PresetBar, FailedSaveTellsWhereAndKeepsTheName)
     EXPECT_TRUE(bar.failures[1].contains("no name"));
 }
 
-TEST(PresetBar, FailureAlertUsesTheEditorLook)
+TEST(PresetBarOnDisplay, FailureAlertUsesTheEditorLook)
 {
     IsolatedProcessor p;
     editor_testing::ShellEditor editor(p.processor);
@@ -349,7 +349,7 @@ TEST(PresetBar, FailureAlertUsesTheEditorLook)
 }
 
 // The menu opens in a desktop window of its own, which does not inherit the editor's look.
-TEST(PresetBar, BrowseMenuUsesTheEditorLook)
+TEST(PresetBarOnDisplay, BrowseMenuUsesTheEditorLook)
 {
     NIMBET_REQUIRE_OR_SKIP(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty(),
                            "the menu is a window of its own and needs a display");
@@ -402,7 +402,7 @@ TEST(PresetBar, ArrangementsTable)
     EXPECT_NEAR(previous.getX(), 300 - save.getRight(), 1);
 }
 
-TEST(PresetBar, NameButtonIsAnnouncedWithThePresetName)
+TEST(PresetBarOnDisplay, NameButtonIsAnnouncedWithThePresetName)
 {
     IsolatedProcessor p;
     PresetBar bar(p.processor);
@@ -478,7 +478,7 @@ TEST(PresetSave, ANewNameOrAnotherCategorySavesWithoutAsking)
     EXPECT_TRUE(f.folder.getChildFile("Pads/Wash.vxpreset").existsAsFile());
 }
 
-TEST(PresetSave, ReplaceQuestionIsAnAlertInTheEditorsLook)
+TEST(PresetSaveOnDisplay, ReplaceQuestionIsAnAlertInTheEditorsLook)
 {
     IsolatedProcessor p;
     editor_testing::ShellEditor editor(p.processor);
@@ -495,7 +495,7 @@ TEST(PresetSave, ReplaceQuestionIsAnAlertInTheEditorsLook)
 }
 
 // The dialog is a child of the editor, fitted inside it at every scale.
-TEST(PresetSave, DialogStaysInsideTheEditorAtEveryScale)
+TEST(PresetSaveOnDisplay, DialogStaysInsideTheEditorAtEveryScale)
 {
     IsolatedProcessor p;
     std::unique_ptr<juce::AudioProcessorEditor> editor(p.processor.createEditor());

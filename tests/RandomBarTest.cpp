@@ -151,7 +151,7 @@ TEST(RandomBar, VaryRateChangeIsOneUndoStep)
     EXPECT_EQ(list.getSelectedId(), VaryEngine::defaultRateIndex + 1);
 }
 
-TEST(RandomBar, ControlsReportTitlesAndHelp)
+TEST(RandomBarOnDisplay, ControlsReportTitlesAndHelp)
 {
     IsolatedProcessor p;
     RandomBar bar(p.processor);

@@ -77,7 +77,23 @@ juce::Font LookAndFeel::getTextButtonFont(juce::TextButton& button, int buttonHe
 
 juce::Font LookAndFeel::getPopupMenuFont()
 {
-    return vx::uiFont(15.0f);
+    return vx::uiFont(15.0f * getMenuScale());
+}
+
+void LookAndFeel::getIdealPopupMenuItemSize(const juce::String& text, bool isSeparator,
+                                            int standardMenuItemHeight, int& idealWidth, int& idealHeight)
+{
+    vx::LookAndFeel::getIdealPopupMenuItemSize(text, isSeparator, standardMenuItemHeight, idealWidth,
+                                               idealHeight);
+
+    // The base sizes separators in pixels; items already follow the font.
+    if (isSeparator && standardMenuItemHeight <= 0)
+        idealHeight = juce::roundToInt(static_cast<float>(idealHeight) * getMenuScale());
+}
+
+int LookAndFeel::getPopupMenuBorderSize()
+{
+    return juce::roundToInt(static_cast<float>(vx::LookAndFeel::getPopupMenuBorderSize()) * getMenuScale());
 }
 
 juce::Font LookAndFeel::getComboBoxFont(juce::ComboBox& list)

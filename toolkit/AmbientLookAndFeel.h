@@ -19,7 +19,12 @@ public:
     bool isScaled() const noexcept { return scaled; }
 
     juce::Font getTextButtonFont(juce::TextButton& button, int buttonHeight) override;
+    // Menus grow with an editor enlarged past its design size; smaller editors keep them readable.
     juce::Font getPopupMenuFont() override;
+    void getIdealPopupMenuItemSize(const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                   int& idealWidth, int& idealHeight) override;
+    int getPopupMenuBorderSize() override;
+    float getMenuScale() const noexcept { return scaled ? juce::jmax(1.0f, scale) : 1.0f; }
     juce::Font getComboBoxFont(juce::ComboBox& list) override;
     juce::Font getLabelFont(juce::Label& label) override;
 

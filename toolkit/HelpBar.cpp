@@ -140,8 +140,30 @@ juce::Component* HelpBar::hoveredComponent() const
     return sources.getReference(0).getComponentUnderMouse();
 }
 
+void HelpBar::showNotice(const juce::String& name, const juce::String& text)
+{
+    noticeUntil = juce::jmax(1u, juce::Time::getMillisecondCounter() + noticeMs);
+    info = {name, text, {}, {}};
+    repaint();
+}
+
+void HelpBar::clearNotice()
+{
+    if (!showsNotice())
+        return;
+    noticeUntil = 0;
+    update();
+}
+
 void HelpBar::update()
 {
+    if (showsNotice())
+    {
+        if (juce::Time::getMillisecondCounter() < noticeUntil)
+            return;
+        noticeUntil = 0;
+    }
+
     const auto next = describeHover(hoveredComponent(), getParentComponent());
     if (next != info)
     {

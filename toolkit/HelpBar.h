@@ -50,6 +50,13 @@ public:
     // Runs the hover walk once and repaints when the result differs.
     void update();
 
+    // A short message that stands in the bar in place of the hover help (a typed text that is no
+    // value, say) until it is cleared or noticeMs have passed.
+    void showNotice(const juce::String& name, const juce::String& text);
+    void clearNotice();
+    bool showsNotice() const { return noticeUntil > 0; }
+    static constexpr int noticeMs = 4000;
+
     void timerCallback() override { update(); }
     void paint(juce::Graphics& g) override;
     void parentHierarchyChanged() override;
@@ -71,6 +78,7 @@ private:
     void watch(juce::Component* parent);
 
     HelpInfo info;
+    juce::uint32 noticeUntil = 0; // millisecond counter; 0 for none
     float scale = 1.0f;
     juce::Component::SafePointer<juce::Component> watched;
 

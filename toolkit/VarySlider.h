@@ -30,6 +30,9 @@ public:
     std::function<void()> onContextMenu;
     // A keyboard step's new value; the owner sets it as one gesture. Unset: a plain setValue.
     std::function<void(double)> onKeyboardValue;
+    // The dial has just been given the keys (by the user, or by JUCE handing them back to it when its
+    // window gets the input focus again).
+    std::function<void()> onFocusGained;
 
     // True from an accepted Alt+press to the next mouse-up; the owner reads it for its caption.
     bool rangeEdit = false;
@@ -62,6 +65,12 @@ public:
     double keyboardTarget(const juce::KeyPress& key);
 
     void timerCallback() override { refresh(); }
+    void focusGained(FocusChangeType cause) override
+    {
+        juce::Slider::focusGained(cause);
+        if (onFocusGained)
+            onFocusGained();
+    }
 
     // Range change per pixel of vertical travel, and the slow factor with Shift.
     static constexpr float pixelsPerRange = 400.0f;

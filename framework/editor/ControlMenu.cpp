@@ -1,6 +1,7 @@
 #include "framework/editor/ControlMenu.h"
 
 #include <cmath>
+#include <memory>
 
 namespace ambient::controlMenu
 {
@@ -26,6 +27,34 @@ juce::PopupMenu renumbered(const juce::PopupMenu& source, int& nextID)
     }
 
     return copy;
+}
+// Remembers the component a right-click lands on while a menu is open.
+struct RightClickWatch : juce::MouseListener
+{
+    void mouseDown(const juce::MouseEvent& e) override
+    {
+        if (e.mods.isPopupMenu())
+            clicked = e.eventComponent;
+    }
+
+    juce::Component::SafePointer<juce::Component> clicked;
+};
+
+// Opens the menu of the control that holds the component, once the closing menu is gone.
+void openMenuOf(juce::Component* clicked)
+{
+    for (auto* c = clicked; c != nullptr; c = c->getParentComponent())
+        if (dynamic_cast<ContextMenuTarget*>(c) != nullptr)
+        {
+            juce::MessageManager::callAsync(
+                [owner = juce::Component::SafePointer<juce::Component>(c)]
+                {
+                    if (auto* menuOwner = dynamic_cast<ContextMenuTarget*>(owner.getComponent());
+                        menuOwner != nullptr && owner->isShowing())
+                        menuOwner->showContextMenu();
+                });
+            return;
+        }
 }
 } // namespace
 
@@ -92,12 +121,18 @@ void show(juce::PopupMenu menu, juce::Component& control, std::function<void(int
     // The menu opens in a window of its own, which would otherwise draw in JUCE's default look.
     menu.setLookAndFeel(&control.getLookAndFeel());
     juce::Component::SafePointer<juce::Component> target(&control);
+    auto watch = std::make_shared<RightClickWatch>();
+    juce::Desktop::getInstance().addGlobalMouseListener(watch.get());
 
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&control),
-                       [target, chosen = std::move(onChosen)](int result)
+                       [target, watch, chosen = std::move(onChosen)](int result)
                        {
+                           juce::Desktop::getInstance().removeGlobalMouseListener(watch.get());
+
                            if (target != nullptr && result > 0 && result < firstHostItem && chosen)
                                chosen(result);
+                           else if (result == 0)
+                               openMenuOf(watch->clicked);
                        });
 }
 

@@ -21,6 +21,15 @@ struct ControlMenuSpec
     float currentRange = 0.0f; // ticks the matching range step
 };
 
+// A control with a right-click menu: while one control's menu is open, a right-click on another (or the
+// same) control reaches that control through this.
+class ContextMenuTarget
+{
+public:
+    virtual ~ContextMenuTarget() = default;
+    virtual void showContextMenu() = 0;
+};
+
 namespace controlMenu
 {
 enum ItemID
@@ -46,7 +55,9 @@ bool appendHostItems(juce::PopupMenu& menu, juce::Component& control,
                      const juce::AudioProcessorParameter* parameter);
 
 // Shows the menu next to the control, in the control's look, and hands the chosen plug-in item to
-// onChosen (host items carry their own actions). Nothing is called once the control is gone.
+// onChosen (host items carry their own actions). Nothing is called once the control is gone. A
+// right-click on a control while it is open closes it and opens that control's menu (the open menu
+// holds the mouse, so the click itself would only close it: two right-clicks ended with no menu).
 void show(juce::PopupMenu menu, juce::Component& control, std::function<void(int)> onChosen);
 } // namespace controlMenu
 

@@ -1,6 +1,7 @@
 #include "framework/editor/Knob.h"
 
 #include "framework/editor/ControlMenu.h"
+#include "framework/editor/EditorBase.h"
 #include "framework/editor/ParameterEdit.h"
 #include "framework/editor/TypedValue.h"
 #include "framework/processor/BaseProcessor.h"
@@ -94,11 +95,14 @@ Knob::Knob(BaseProcessor& owner, const juce::String& parameterID, const juce::St
     slider.setHelpText(help);
 
     valueEntry.setJustification(juce::Justification::centred);
-    valueEntry.setSelectAllWhenFocused(true);
     valueEntry.setTitle(name);
     valueEntry.onReturnKey = [this] { applyTypedValue(valueEntry.getText()); };
     valueEntry.onEscapeKey = [this] { closeValueEntry(); };
     valueEntry.onFocusLost = [this] { closeValueEntry(); };
+    valueEntry.onClickOutside = [this] { closeValueEntry(); };
+    // The dial is what JUCE hands the keys back to when the window regains the focus the menu's window
+    // took: they belong to the box while it is open, before any key comes in.
+    slider.onFocusGained = [this] { valueEntry.takeKeysBack(); };
 
     addAndMakeVisible(caption);
     addAndMakeVisible(slider);
@@ -210,11 +214,7 @@ void Knob::showValueEntry()
     valueEntry.setFont(vx::monoFont(vx::readoutFontHeight(s), true));
     valueEntry.setIndents(0, 0);
     valueEntry.setBorder({});
-    valueEntry.setBounds(area);
-    valueEntry.setText(parameter->getCurrentValueAsText(), false);
-    valueEntry.setVisible(true);
-    valueEntry.grabKeyboardFocus();
-    valueEntry.selectAll();
+    valueEntry.open(area, parameter->getCurrentValueAsText());
 }
 
 bool Knob::applyTypedValue(const juce::String& text)
@@ -227,6 +227,10 @@ bool Knob::applyTypedValue(const juce::String& text)
     {
         // Left open with the text marked, so the next keystroke replaces it.
         valueEntry.selectAll();
+        if (auto* editor = findParentComponentOfClass<EditorBase>())
+            editor->getHelpBar().showNotice(name, "\"" + text.trim() + "\" is not a value of " + name +
+                                                      "; for example " + parameter->getCurrentValueAsText() +
+                                                      " (Escape leaves it as it is)");
         return false;
     }
 
@@ -240,10 +244,10 @@ void Knob::closeValueEntry()
     if (!valueEntry.isVisible())
         return;
 
-    const bool hadFocus = valueEntry.hasKeyboardFocus(false);
-    valueEntry.setVisible(false);
-    if (hadFocus && slider.isShowing())
+    if (valueEntry.close() && slider.isShowing())
         slider.grabKeyboardFocus();
+    if (auto* editor = findParentComponentOfClass<EditorBase>())
+        editor->getHelpBar().clearNotice();
     refreshCaption();
 }
 

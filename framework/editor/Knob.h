@@ -6,6 +6,8 @@
 // lays itself out from a knob geometry and draws the caption itself. A right-click opens its menu
 // (type a value, reset, random range, the host's items); typing happens in a box over the readout.
 
+#include "framework/editor/ControlMenu.h"
+#include "framework/editor/ValueEntry.h"
 #include "toolkit/KnobGeometry.h"
 #include "toolkit/VarySlider.h"
 
@@ -19,7 +21,10 @@ namespace ambient
 
 class BaseProcessor;
 
-class Knob : public juce::Component, public juce::Slider::Listener, public juce::Timer
+class Knob : public juce::Component,
+             public juce::Slider::Listener,
+             public juce::Timer,
+             public ContextMenuTarget
 {
 public:
     Knob(BaseProcessor& processor, const juce::String& parameterID, const juce::String& label);
@@ -34,10 +39,12 @@ public:
     // The right-click menu, built for this knob and shown next to it.
     juce::PopupMenu createMenu();
     void showMenu();
+    void showContextMenu() override { showMenu(); }
     void handleMenuChoice(int itemID);
 
-    // The edit box over the readout, prefilled with the value's text. Return applies (a text that
-    // names no value leaves it open with the text marked), Escape and a click elsewhere cancel.
+    // The edit box over the readout, prefilled with the value's text. Return applies; a text that
+    // names no value leaves it open with the text marked and says so in the help bar, so the user can
+    // mend what they typed. Escape and a click elsewhere cancel.
     void showValueEntry();
     bool applyTypedValue(const juce::String& text);
     void closeValueEntry();
@@ -82,7 +89,7 @@ private:
     juce::RangedAudioParameter* parameter = nullptr;
     vx::VarySlider slider;
     juce::Label caption;
-    juce::TextEditor valueEntry;
+    ValueEntry valueEntry;
     vx::KnobGeometry geometry{};
     bool geometrySet = false;
     juce::String name;

@@ -12,7 +12,6 @@ namespace
 constexpr float compactTextRatio = 12.5f / 22.0f;
 constexpr float textRatio = 0.56f;
 constexpr float largestText = 13.5f;
-constexpr float minimumHorizontalScale = 0.8f;
 
 // Announced as a button titled "Preset" whose value is the preset's name, so a screen reader says
 // which sound is loaded before offering to browse.
@@ -87,25 +86,53 @@ juce::String NameButton::marks() const
            (modified ? modifiedMark : "");
 }
 
-void NameButton::paintButton(juce::Graphics& g, bool hot, bool)
+NameButton::TextLayout NameButton::layOutText() const
 {
-    const auto font = nameFont();
-    g.setFont(font);
+    TextLayout layout;
+    const auto nominal = nameFont();
+    layout.font = nominal;
+    const auto area = getLocalBounds().toFloat();
+    const auto markText = marks();
+    const auto widthAt = [&](const juce::Font& font)
+    { return std::ceil(vx::textWidth(font, getButtonText())) + std::ceil(vx::textWidth(font, markText)); };
 
-    auto area = getLocalBounds();
-    if (const auto markText = marks(); markText.isNotEmpty())
+    // Squeezed first, as far as the name alone would be, then smaller, until name and marks fit whole.
+    if (const float natural = widthAt(nominal); natural > area.getWidth() && natural > 0.0f)
     {
-        // Name and marks centred as one; the name gives up room before the marks do.
-        const int mark = juce::roundToInt(std::ceil(vx::textWidth(font, markText)));
-        const int name = juce::jmin(area.getWidth() - mark,
-                                    juce::roundToInt(std::ceil(vx::textWidth(font, getButtonText()))) + 1);
-        area = area.withSizeKeepingCentre(juce::jmax(0, name + mark), area.getHeight());
-        g.setColour(vx::colours::textDim);
-        g.drawText(markText, area.removeFromRight(mark), juce::Justification::centredLeft, false);
+        const float squeeze = juce::jmax(minimumHorizontalScale, area.getWidth() / natural);
+        float shrink = 1.0f;
+        do
+        {
+            layout.font = nominal.withHeight(nominal.getHeight() * shrink).withHorizontalScale(squeeze);
+            shrink *= 0.98f;
+        } while (widthAt(layout.font) > area.getWidth() && shrink >= smallestTextRatio);
     }
 
+    const float markWidth = std::ceil(vx::textWidth(layout.font, markText));
+    const float fullName = std::ceil(vx::textWidth(layout.font, getButtonText()));
+    const float nameWidth = juce::jmax(0.0f, juce::jmin(area.getWidth() - markWidth, fullName));
+    layout.nameCut = nameWidth < fullName;
+
+    auto both = area.withSizeKeepingCentre(nameWidth + markWidth, area.getHeight());
+    layout.marks = both.removeFromRight(markWidth);
+    layout.name = both;
+    return layout;
+}
+
+void NameButton::paintButton(juce::Graphics& g, bool hot, bool)
+{
+    const auto layout = layOutText();
+    g.setFont(layout.font);
+
+    if (const auto markText = marks(); markText.isNotEmpty())
+    {
+        g.setColour(vx::colours::textDim);
+        g.drawText(markText, layout.marks, juce::Justification::centredLeft, false);
+    }
+
+    // Only a name that did not fit even at the smallest text is cut, with an ellipsis.
     g.setColour(hot ? vx::colours::white : vx::colours::textOnDark);
-    g.drawFittedText(getButtonText(), area, juce::Justification::centred, 1, minimumHorizontalScale);
+    g.drawText(getButtonText(), layout.name, juce::Justification::centred, true);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> NameButton::createAccessibilityHandler()

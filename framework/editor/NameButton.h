@@ -31,6 +31,21 @@ public:
 
     juce::Font nameFont() const;
 
+    // Where the name and the marks go: side by side and centred as one text, squeezed together down to
+    // minimumHorizontalScale and then made smaller, so a long name keeps its marks at every size. Only
+    // a name that would need text smaller than smallestTextRatio of the font is cut, with an ellipsis.
+    struct TextLayout
+    {
+        juce::Font font;
+        juce::Rectangle<float> name;
+        juce::Rectangle<float> marks;
+        bool nameCut = false;
+    };
+    TextLayout layOutText() const;
+
+    static constexpr float minimumHorizontalScale = 0.8f;
+    static constexpr float smallestTextRatio = 0.7f;
+
     void paintButton(juce::Graphics& g, bool hot, bool down) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 

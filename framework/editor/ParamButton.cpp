@@ -63,6 +63,11 @@ void ParamButton::mouseDown(const juce::MouseEvent& e)
         juce::TextButton::mouseDown(e);
         return;
     }
+    showContextMenu();
+}
+
+void ParamButton::showContextMenu()
+{
     if (parameter != nullptr)
         controlMenu::show(createMenu(), *this, [this](int itemID) { handleMenuChoice(itemID); });
 }

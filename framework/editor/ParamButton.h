@@ -3,6 +3,8 @@
 // The control of a switch parameter: a toggling text button bound to the parameter. A right-click
 // opens its menu (reset, the host's items) instead of toggling it.
 
+#include "framework/editor/ControlMenu.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +15,7 @@ namespace ambient
 
 class BaseProcessor;
 
-class ParamButton : public juce::TextButton
+class ParamButton : public juce::TextButton, public ContextMenuTarget
 {
 public:
     ParamButton(BaseProcessor& processor, const juce::String& parameterID, const juce::String& label);
@@ -23,6 +25,7 @@ public:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     juce::PopupMenu createMenu();
+    void showContextMenu() override;
     void handleMenuChoice(int itemID);
 
     void mouseDown(const juce::MouseEvent& e) override;

@@ -1,5 +1,7 @@
 #include "framework/editor/TypedValue.h"
 
+#include "framework/processor/NoteValueSpelling.h"
+
 #include <cmath>
 
 namespace ambient
@@ -32,8 +34,9 @@ std::optional<float> readTypedValue(const juce::RangedAudioParameter& parameter,
 
     if (const auto* choice = dynamic_cast<const juce::AudioParameterChoice*>(&parameter))
     {
+        // Note values match however they are spelled ("1/4D", "1/4 d", "1/4." for "1/4 D").
         for (const auto& name : choice->choices)
-            if (name.equalsIgnoreCase(text))
+            if (name.equalsIgnoreCase(text) || isSameNoteValue(name, text))
                 return parameter.getValueForText(name);
         return std::nullopt;
     }

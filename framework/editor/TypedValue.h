@@ -1,6 +1,6 @@
 #pragma once
 
-// Reading a value the user typed for a parameter: "180 ms", "180", "+7 st", "fifths". The text goes
+// Reading a value the user typed for a parameter: "180 ms", "180", "+7 st", "fifths", "1/4D". The text goes
 // through the parameter's own text-to-value; what that would silently read as zero (no number, no
 // choice of that name) is refused instead, so a typing slip never moves a control.
 

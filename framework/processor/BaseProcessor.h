@@ -189,6 +189,10 @@ private:
     void setCurrentPresetFile(const juce::File& file);
     // Takes the sound as it is now as the one differsFromLoadedSound compares with.
     void rememberLoadedSound();
+    // Leaves nothing to compare with: the sound counts as changed until the next load or save.
+    void forgetLoadedSound();
+    // The same comparison for a state tree already taken (any form: only the sound is compared).
+    bool differsFromLoadedSound(const juce::ValueTree& sound);
     void resetUndoHistory();
 
     VaryEngine vary;

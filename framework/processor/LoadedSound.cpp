@@ -13,9 +13,19 @@ void BaseProcessor::rememberLoadedSound()
     loadedSound = std::move(sound);
 }
 
+void BaseProcessor::forgetLoadedSound()
+{
+    const juce::ScopedLock lock(stateLock);
+    loadedSound = {};
+}
+
 bool BaseProcessor::differsFromLoadedSound()
 {
-    const auto now = createSnapshot();
+    return differsFromLoadedSound(createSnapshot());
+}
+
+bool BaseProcessor::differsFromLoadedSound(const juce::ValueTree& sound)
+{
     juce::ValueTree loaded;
 
     {
@@ -23,7 +33,7 @@ bool BaseProcessor::differsFromLoadedSound()
         loaded = loadedSound;
     }
 
-    return !loaded.isValid() || !isSameSnapshot(loaded, now);
+    return !loaded.isValid() || !isSameSnapshot(loaded, sound);
 }
 
 } // namespace ambient

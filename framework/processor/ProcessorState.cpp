@@ -89,6 +89,10 @@ void BaseProcessor::getStateInformation(juce::MemoryBlock& destination)
     if (isRepeatable())
         tree.setProperty(state::repeatable, 1, nullptr);
 
+    // Likewise only when the sound was changed since its program or preset was chosen.
+    if (differsFromLoadedSound(tree))
+        tree.setProperty(state::presetModified, 1, nullptr);
+
     if (const auto xml = tree.createXml())
         copyXmlToBinary(*xml, destination);
 }
@@ -136,6 +140,10 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
     setRepeatable(repeatableValue.has_value() && *repeatableValue > 0.5);
     tree.removeProperty(state::repeatable, nullptr);
 
+    const auto modifiedValue = readNumber(tree.getProperty(state::presetModified));
+    const bool restoredModified = modifiedValue.has_value() && *modifiedValue > 0.5;
+    tree.removeProperty(state::presetModified, nullptr);
+
     if (!tree.hasProperty(state::randomAmount))
         tree.setProperty(state::randomAmount, static_cast<double>(state::defaultRandomAmount), nullptr);
 
@@ -170,7 +178,13 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
 
     readExtraState(tree.getChildWithName(state::extraType));
     vary.read(tree.getChildWithName(state::varyType));
-    rememberLoadedSound();
+
+    // The program or preset the sound was changed from is not in the state, only that it was: the mark
+    // stays until the next program or preset is loaded or saved.
+    if (restoredModified)
+        forgetLoadedSound();
+    else
+        rememberLoadedSound();
     announceParameterValues();
 
     // The history belongs to the message thread; it restarts from the restored state there.

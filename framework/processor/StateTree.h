@@ -19,6 +19,8 @@ inline const juce::Identifier preset{"preset"};
 inline const juce::Identifier presetName{"presetName"};
 inline const juce::Identifier editorScale{"editorScale"};
 inline const juce::Identifier repeatable{"repeatable"};
+// Set when the sound differs from the program or preset its name says, so the mark survives a reopen.
+inline const juce::Identifier presetModified{"presetModified"};
 
 constexpr float defaultRandomAmount = 0.3f;
 

@@ -56,10 +56,13 @@ protected:
     juce::File folder;
 };
 
-TEST_F(RenderToolFormats, Lv2RenderSoundsLikeTheVst3Render)
+// Both formats render a program alike from the first sample (the LV2's values reach it only with the
+// first block, after JUCE's LV2 host made a fresh instance when preparing it) and to the same end: the
+// LV2 reports no tail, so the render runs on until the output has gone quiet, as the VST3's does.
+TEST_F(RenderToolFormats, Lv2RenderSoundsLikeTheVst3RenderFromTheFirstSampleToTheEndOfTheTail)
 {
     const juce::StringArray settings{"--program",   "Under Moss", "--set",    "Shape=Sloped", "--set",
-                                     "Void Mix=80", "--set",      "Size=250", "--tail",       "1"};
+                                     "Void Mix=80", "--set",      "Size=250", "--float"};
     juce::AudioBuffer<float> renders[2];
     int index = 0;
 
@@ -70,24 +73,39 @@ TEST_F(RenderToolFormats, Lv2RenderSoundsLikeTheVst3Render)
         arguments.addArray(settings);
         const auto run = render(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_FALSE(run.output.contains("+ 0.00 s tail")) << run.output;
         renders[index++] = readWav(output);
     }
 
     const auto& [fromVst3, fromLv2] = renders;
     ASSERT_EQ(fromLv2.getNumChannels(), 2);
     ASSERT_EQ(fromLv2.getNumSamples(), fromVst3.getNumSamples());
+    EXPECT_GT(fromLv2.getNumSamples(), static_cast<int>(8.0 * sampleRate)); // the void's tail
     EXPECT_GT(fromLv2.getRMSLevel(0, 0, fromLv2.getNumSamples()), 1.0e-3f);
 
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < fromLv2.getNumSamples(); ++i)
             ASSERT_TRUE(std::isfinite(fromLv2.getSample(channel, i)));
 
-    // JUCE's LV2 host makes a fresh instance of the plug-in when it prepares it and hands it the
-    // state, so the program's values glide in over the effect's smoothing time, where the VST3 had
-    // them before it was prepared. From there on the two renders are the same.
-    // (Lv2Host.SoundsLikeTheVst3WithTheSameProgramAndSettings compares them from the first sample.)
-    const int afterTheGlide = static_cast<int>(0.25 * sampleRate);
-    EXPECT_LE(nimbet::tools::relativeRmsDifference(fromVst3, fromLv2, afterTheGlide), 1.0e-5);
+    const int firstFiftyMilliseconds = static_cast<int>(0.05 * sampleRate);
+    const auto startPeak = fromVst3.getMagnitude(0, firstFiftyMilliseconds);
+    EXPECT_NEAR(fromLv2.getMagnitude(0, firstFiftyMilliseconds), startPeak, 1.0e-5f * startPeak);
+    EXPECT_LE(nimbet::tools::relativeRmsDifference(fromVst3, fromLv2), 1.0e-5);
+}
+
+TEST_F(RenderToolFormats, InfoSaysWhatEachFormatReports)
+{
+    const auto vst3 = render({"--format", "vst3", "--info"});
+    ASSERT_EQ(vst3.exitCode, 0) << vst3.output;
+    EXPECT_TRUE(vst3.output.contains("version     1.0.0")) << vst3.output;
+    EXPECT_TRUE(vst3.output.contains("tail        20.000 s")) << vst3.output;
+
+    const auto lv2 = render({"--format", "lv2", "--info"});
+    ASSERT_EQ(lv2.exitCode, 0) << lv2.output;
+    EXPECT_TRUE(lv2.output.contains("version     1.0.0")) << lv2.output;
+    EXPECT_TRUE(lv2.output.contains(
+        "tail        not reported (an LV2 host cannot ask); renders stop at 20 s at most"))
+        << lv2.output;
 }
 
 TEST_F(RenderToolFormats, InfoNamesTheFormatItLoaded)

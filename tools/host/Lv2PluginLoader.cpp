@@ -16,8 +16,34 @@ struct BundleContents
     juce::String pluginUri;
     juce::File binary;
     std::map<juce::String, int> programNumbers; // preset label: the program it loads
+    juce::String version; // the release the bundle declares ("1.0.0"); JUCE's host reads none
     juce::String error;
 };
+
+// doap:release [ doap:revision "1.0.0" ], as JUCE's LV2 plug-ins declare their version.
+juce::String versionOf(LilvWorld* world, const LilvPlugin* plugin)
+{
+    LilvNode* release = lilv_new_uri(world, "http://usefulinc.com/ns/doap#release");
+    LilvNode* revision = lilv_new_uri(world, "http://usefulinc.com/ns/doap#revision");
+    juce::String version;
+
+    if (LilvNodes* releases = lilv_plugin_get_value(plugin, release))
+    {
+        LILV_FOREACH(nodes, i, releases)
+        if (LilvNode* text = lilv_world_get(world, lilv_nodes_get(releases, i), revision, nullptr))
+        {
+            if (version.isEmpty() && lilv_node_is_string(text))
+                version = juce::String::fromUTF8(lilv_node_as_string(text));
+            lilv_node_free(text);
+        }
+
+        lilv_nodes_free(releases);
+    }
+
+    lilv_node_free(revision);
+    lilv_node_free(release);
+    return version;
+}
 
 // JUCE's LV2 plug-ins write one preset per program, <URI>:preset<n> for program n - 1. (Each preset's
 // state also holds the index, but as an xsd:int literal, a datatype lilv cannot read back.)
@@ -74,6 +100,7 @@ BundleContents readBundle(const juce::File& bundle)
         const LilvPlugin* plugin = lilv_plugins_get(plugins, lilv_plugins_begin(plugins));
         contents.pluginUri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
         contents.programNumbers = programNumbersOf(world, plugin);
+        contents.version = versionOf(world, plugin);
 
         if (char* file = lilv_file_uri_parse(lilv_node_as_uri(lilv_plugin_get_library_uri(plugin)), nullptr))
         {
@@ -155,6 +182,8 @@ LoadedPlugin loadLv2Plugin(const juce::File& bundle, double sampleRate, int bloc
     }
 
     result.description = *found.getFirst();
+    if (result.description.version.isEmpty())
+        result.description.version = contents.version;
     juce::String error;
     result.instance = format->createInstanceFromDescription(result.description, sampleRate, blockSize, error);
 

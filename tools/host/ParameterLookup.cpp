@@ -1,5 +1,7 @@
 #include "tools/host/ParameterLookup.h"
 
+#include "framework/processor/NoteValueSpelling.h"
+
 #include <algorithm>
 
 namespace nimbet::host
@@ -27,6 +29,16 @@ bool startsWithNumber(const juce::String& text)
 bool isWholeNumber(const juce::String& text)
 {
     return text.isNotEmpty() && text.length() <= 6 && text.containsOnly("0123456789");
+}
+
+// "16", "-24 st", "+7 st": a number and at most a unit after a space; not "1/4" nor "1 bar" beside
+// "1/2" (a note value is a name, however much it starts like a number).
+bool isNumberWithUnit(const juce::String& text)
+{
+    const auto number = text.trim().upToFirstOccurrenceOf(" ", false, false);
+    const auto digits =
+        number.startsWithChar('+') || number.startsWithChar('-') ? number.substring(1) : number;
+    return digits.isNotEmpty() && digits.containsOnly("0123456789.") && !text.containsChar('/');
 }
 
 // The hosted plug-in clamps a number outside its range without a word; the user should hear of it.
@@ -122,20 +134,37 @@ ParsedValue parseParameterValue(const juce::AudioProcessorParameter& parameter, 
     if (const auto texts = stepTexts(parameter); !texts.isEmpty())
     {
         const auto steps = static_cast<float>(texts.size() - 1);
+        const auto stepValue = [steps](int index) { return static_cast<float>(index) / steps; };
 
         for (int i = 0; i < texts.size(); ++i)
-            if (texts[i].trim().equalsIgnoreCase(wanted))
-                return accepted(static_cast<float>(i) / steps);
+            if (texts[i].trim().equalsIgnoreCase(wanted) || ambient::isSameNoteValue(texts[i], wanted))
+                return accepted(stepValue(i));
 
-        const bool isMenu = std::none_of(texts.begin(), texts.end(), startsWithNumber);
-
-        if (isMenu)
+        // Whole numbers with or without a unit ("1" … "64", "-24 st" … "+12 st"): the nearest step, as
+        // for a continuous parameter. Anything else (names, note values) is a list, taken by its texts
+        // or by their index from 0.
+        if (!std::all_of(texts.begin(), texts.end(), isNumberWithUnit))
         {
             if (isWholeNumber(wanted) && wanted.getIntValue() < texts.size())
-                return accepted(static_cast<float>(wanted.getIntValue()) / steps);
+                return accepted(stepValue(wanted.getIntValue()));
 
             return rejected("\"" + wanted + "\" is not a value of " + name + " (" +
-                            texts.joinIntoString(", ") + ", or their index from 0)");
+                            texts.joinIntoString(", ") + ", or their index from 0 to " +
+                            juce::String(texts.size() - 1) + ")");
+        }
+
+        if (startsWithNumber(wanted))
+        {
+            const auto number = wanted.getDoubleValue();
+            int nearest = 0;
+            for (int i = 1; i < texts.size(); ++i)
+                if (std::abs(texts[i].getDoubleValue() - number) <
+                    std::abs(texts[nearest].getDoubleValue() - number))
+                    nearest = i;
+
+            auto parsed = accepted(stepValue(nearest));
+            parsed.warning = clampWarning(parameter, wanted, parsed.normalised);
+            return parsed;
         }
     }
 

@@ -26,9 +26,33 @@ enum class SampleFormat
     float32 // keeps every sample as rendered, peaks above 0 dBFS included
 };
 
-// Writes a WAV file. An existing file is replaced only by a complete new one (see replaceFile), and a
-// symbolic link is followed, so the file it points to is the one replaced. Returns an error text or
-// an empty string.
+// What an output file's extension asks for: WAV (.wav), FLAC (.flac), Ogg Vorbis (.ogg, .oga) or AIFF
+// (.aif, .aiff), in any letter case.
+enum class FileType
+{
+    wav,
+    flac,
+    oggVorbis,
+    aiff
+};
+
+struct OutputType
+{
+    FileType type = FileType::wav;
+    juce::String error; // set for a name no writer here takes, or a sample format the type cannot hold
+};
+
+OutputType outputTypeFor(const juce::File& file, SampleFormat format);
+
+// Writes the file in the type its extension names (see outputTypeFor): 24-bit or 32-bit float WAV,
+// 24-bit AIFF and FLAC, Ogg Vorbis at its highest quality. Float WAV files carry the header other tools
+// expect for data that is not integer PCM (the size of the format's extension, and the number of frames). An
+// existing file is replaced only by a complete new one (see replaceFile), and a symbolic link is followed, so
+// the file it points to is the one replaced. Returns an error text or an empty string.
+juce::String writeAudioFile(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+                            SampleFormat format);
+
+// The same, a WAV file whatever the name.
 juce::String writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
                       SampleFormat format);
 

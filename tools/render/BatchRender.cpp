@@ -166,7 +166,7 @@ juce::String renderJob(const RenderJob& job, const RenderRecipe& recipe, Progres
 
     const auto level = measureLevel(rendered.output);
 
-    if (const auto written = writeWav(job.output, rendered.output, input.sampleRate, format);
+    if (const auto written = writeAudioFile(job.output, rendered.output, input.sampleRate, format);
         written.isNotEmpty())
         return written;
 

@@ -217,10 +217,12 @@ Options:
   -p, --program NAME     a factory program, by name or by number from 0 ("Init" is 0, then the
                          factory programs in the order --info lists them, in either format)
       --preset FILE      a user preset (.vxpreset), as the editor's preset menu loads it
-  -s, --set NAME=VALUE   set a parameter after the program, by name ("Void Mix") or ID ("voidMix");
-                         VALUE is a number in the parameter's units ("60"), one of its value
-                         texts ("160 ms", "+7 st", "Snappy", "On") or a list index ("1");
-                         repeat for more parameters
+  -s, --set NAME=VALUE   set a parameter after the program, by name ("Void Mix"), ID ("voidMix") or
+                         the editor's caption ("Pitch Rnd"); VALUE is a number in the parameter's
+                         units ("60"; whole-number parameters take the nearest), one of its value
+                         texts ("160 ms", "+7 st", "Snappy", "5th", "On"), a note value however it
+                         is written ("1/4 D", "1/4D", "1/4.", "1/8T", "1/1") or a list index from
+                         0 ("1"); repeat for more parameters
   -r, --rate HZ          sample rate of the render (default: the input's, else 48000);
                          an input at another rate is resampled
   -b, --block SAMPLES    block size handed to the plug-in (default 512)

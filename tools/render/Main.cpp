@@ -2,6 +2,7 @@
 // command line.
 
 #include "tools/host/PluginLoader.h"
+#include "tools/render/AudioFiles.h"
 #include "tools/render/BatchRender.h"
 #include "tools/render/CommandLine.h"
 #include "tools/render/Interruption.h"
@@ -51,6 +52,12 @@ int run(const Options& options)
     if (plan.error.isNotEmpty())
         return fail(plan.error);
 
+    // A file type no writer here takes is refused before anything is rendered.
+    const auto sampleFormat = options.floatOutput ? SampleFormat::float32 : SampleFormat::int24;
+    for (const auto& job : plan.jobs)
+        if (const auto type = outputTypeFor(job.output, sampleFormat); type.error.isNotEmpty())
+            return fail(type.error);
+
     // A folder named with a trailing slash is made when it is not there yet.
     if (options.output && options.outputIsFolder && !options.output->createDirectory())
         return fail("cannot create the folder " + options.output->getFullPathName());
@@ -59,7 +66,7 @@ int run(const Options& options)
     if (const auto error = applySound(configured, options, &board); error.isNotEmpty())
         return fail(error);
 
-    const RenderRecipe recipe{options, configured.instance->getTailLengthSeconds()};
+    const RenderRecipe recipe{options, tailToRender(*configured.instance)};
     configured = {};
 
     stopOnInterruption();

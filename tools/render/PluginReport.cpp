@@ -1,5 +1,7 @@
 #include "tools/render/PluginReport.h"
 
+#include "effect/TailLength.h"
+
 #include "tools/host/BusArrangements.h"
 #include "tools/host/ProgramLookup.h"
 
@@ -19,6 +21,19 @@ juce::String row(const juce::String& label, const juce::String& value)
     return "  " + label.paddedRight(' ', 12) + value + "\n";
 }
 
+bool isLv2(const juce::PluginDescription& description)
+{
+    return description.pluginFormatName == "LV2";
+}
+
+juce::String tailText(juce::AudioPluginInstance& plugin, const juce::PluginDescription& description)
+{
+    if (plugin.getTailLengthSeconds() <= 0.0 && isLv2(description))
+        return "not reported (an LV2 host cannot ask); renders stop at " +
+               juce::String(tailToRender(plugin), 0) + " s at most";
+    return juce::String(plugin.getTailLengthSeconds(), 3) + " s";
+}
+
 juce::String identitySection(juce::AudioPluginInstance& plugin, const juce::PluginDescription& description)
 {
     juce::String text = description.name + "\n";
@@ -26,7 +41,7 @@ juce::String identitySection(juce::AudioPluginInstance& plugin, const juce::Plug
          << row("category", description.category) << row("format", description.pluginFormatName)
          << row("file", description.fileOrIdentifier) << row("instrument", yesNo(description.isInstrument))
          << row("MIDI", "in " + yesNo(plugin.acceptsMidi()) + ", out " + yesNo(plugin.producesMidi()))
-         << row("tail", juce::String(plugin.getTailLengthSeconds(), 3) + " s")
+         << row("tail", tailText(plugin, description))
          << row("latency", juce::String(plugin.getLatencySamples()) + " samples");
     return text;
 }
@@ -89,6 +104,12 @@ juce::String parametersSection(juce::AudioPluginInstance& plugin)
 }
 
 } // namespace
+
+double tailToRender(juce::AudioPluginInstance& plugin)
+{
+    const auto reported = plugin.getTailLengthSeconds();
+    return reported > 0.0 ? reported : diriz_azurova::tailSeconds;
+}
 
 juce::String describePlugin(const host::LoadedPlugin& loaded)
 {

@@ -11,4 +11,9 @@ namespace nimbet::render
 // plug-in's own numbers, the same in both formats.
 juce::String describePlugin(const host::LoadedPlugin& loaded);
 
+// How long a render may run on after its input, at most: the tail the plug-in reports, or where its
+// format gives none (JUCE's LV2 host cannot ask, LV2 having no such property) the tail the effect
+// reports through VST3. Renders stop earlier once the output has gone quiet.
+double tailToRender(juce::AudioPluginInstance& plugin);
+
 } // namespace nimbet::render

@@ -1,5 +1,7 @@
 #include "tools/render/PluginSetup.h"
 
+#include "tools/render/EditorWords.h"
+
 #include "tools/host/ParameterLookup.h"
 #include "tools/host/PluginTree.h"
 #include "tools/host/ProgramLookup.h"
@@ -57,9 +59,12 @@ juce::String applySetting(juce::AudioPluginInstance& plugin, const juce::String&
     auto* parameter = host::findParameter(plugin, name);
 
     if (parameter == nullptr)
+        parameter = findParameterByCaption(plugin, name);
+
+    if (parameter == nullptr)
         return "unknown parameter \"" + name + "\" (--info lists them)";
 
-    const auto parsed = host::parseParameterValue(*parameter, value);
+    const auto parsed = host::parseParameterValue(*parameter, spelledInFull(plugin, *parameter, value));
 
     if (parsed.error.isNotEmpty())
         return parsed.error;

@@ -152,9 +152,7 @@ bool presetMenuShot(const juce::File& folder)
         return false;
     }
 
-    editor->setTopLeftPosition(windowOrigin);
-    editor->addToDesktop(0);
-    editor->setVisible(true);
+    showFocused(*editor, windowOrigin);
     pumpMessages(settleMs);
 
     editor->getPresetBar().showMenu();
@@ -183,9 +181,7 @@ struct ShownEditor
     {
         if (editor == nullptr)
             return;
-        editor->setTopLeftPosition(windowOrigin);
-        editor->addToDesktop(0);
-        editor->setVisible(true);
+        showFocused(*editor, windowOrigin);
         pumpMessages(settleMs);
     }
 

@@ -45,6 +45,19 @@ void pumpMessages(int milliseconds)
             juce::Thread::sleep(1);
 }
 
+void showFocused(juce::Component& window, juce::Point<int> origin)
+{
+    window.setTopLeftPosition(origin);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    window.toFront(true);
+
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 3000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end &&
+           !(window.getPeer() != nullptr && window.getPeer()->isFocused()))
+        pumpMessages(10);
+}
+
 void runMessageLoop(double seconds)
 {
     // Each call sleeps until an event arrives; the editor's timers make sure one does.

@@ -39,6 +39,10 @@ void feedPhrase(diriz_azurova::DirizAzurovaProcessor& processor, double seconds)
 // Runs the message loop for a while, polling; timers and async updates fire meanwhile.
 void pumpMessages(int milliseconds);
 
+// Puts a top-level component on the display at a place and waits (a few seconds at most) until the
+// window manager has given it the input focus: a menu opened from a window without it may close itself.
+void showFocused(juce::Component& window, juce::Point<int> origin);
+
 // Runs the message loop the way an application's main loop does, asleep between events, so the
 // thread's own cost is what the windows and timers ask for.
 void runMessageLoop(double seconds);

@@ -2,17 +2,14 @@
 // deleted again and again while the engine keeps calling the plug-in from its audio thread.
 
 #include "tests/RequiredEnvironment.h"
+#include "tests/support/EditorPlaces.h"
+#include "tests/support/RealInput.h"
 #include "tools/host/BlockRenderer.h"
+#include "tools/host/ParameterLookup.h"
 #include "tools/host/tests/HostedPlugin.h"
 #include "tools/render/DemoPhrase.h"
 
 #include <atomic>
-
-namespace juce
-{
-// JUCE's Linux message loop step (not in its public headers).
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace nimbet::host::test
 {
@@ -125,6 +122,89 @@ TEST_F(EditorWindow, OpensAndClosesRepeatedlyWhileAudioRuns)
         EXPECT_FALSE(audio.nonFinite.load());
     }
 
+    plugin().releaseResources();
+}
+
+namespace
+{
+// The windows on the screen, by X id: the plug-in's own windows (its menus) belong to another copy of
+// JUCE inside the module, which this host cannot ask, so they are found as a user's tools find them.
+juce::StringArray visibleWindows()
+{
+    auto windows = juce::StringArray::fromLines(
+        juce::String(nimbet::test::runShell("xdotool search --onlyvisible --name '.*' 2>/dev/null").output));
+    windows.removeEmptyStrings();
+    return windows;
+}
+
+juce::Rectangle<int> windowGeometry(const juce::String& id)
+{
+    // "Position: 265,244 (screen: 0)" and "Geometry: 210x94"
+    const auto text =
+        juce::String(nimbet::test::runShell("xdotool getwindowgeometry " + id.toStdString()).output);
+    const auto position =
+        text.fromFirstOccurrenceOf("Position: ", false, false).upToFirstOccurrenceOf(" ", false, false);
+    const auto size =
+        text.fromFirstOccurrenceOf("Geometry: ", false, false).upToFirstOccurrenceOf("\n", false, false);
+    return {position.upToFirstOccurrenceOf(",", false, false).getIntValue(),
+            position.fromFirstOccurrenceOf(",", false, false).getIntValue(),
+            size.upToFirstOccurrenceOf("x", false, false).getIntValue(),
+            size.fromFirstOccurrenceOf("x", false, false).getIntValue()};
+}
+} // namespace
+
+// In a host the editor is a child of the host's window, which has the input focus; the plug-in's menu is
+// a window of its own. "Type a value..." chosen there with the mouse must still give the box the keys.
+// Clicks and types through the X server, so it runs alone (see CMakeLists.txt).
+using EditorWindowRealInput = HostedPluginTest;
+
+TEST_F(EditorWindowRealInput, TypeAValueChosenWithTheMouseTakesTheKeys)
+{
+    using namespace nimbet::test;
+    NIMBET_REQUIRE_OR_SKIP(hasDisplay() && haveXdotool(),
+                           "needs a display with a window manager (xvfb-run with openbox) and xdotool");
+    ASSERT_TRUE(prepareForInput(plugin(), 2, sampleRate, blockSize).isEmpty());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin().createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    juce::DocumentWindow window("Tessival Nimbet", juce::Colours::black, juce::DocumentWindow::closeButton);
+    window.setUsingNativeTitleBar(true);
+    window.setContentNonOwned(editor.get(), true);
+    window.setTopLeftPosition(40, 40);
+    window.setVisible(true);
+    window.toFront(true);
+    ASSERT_TRUE(pumpUntil([&] { return window.getPeer() != nullptr && window.getPeer()->isFocused(); }));
+    pumpMessages(300);
+
+    auto* size = findParameter(plugin(), "size");
+    ASSERT_NE(size, nullptr);
+    const auto before = visibleWindows();
+    const auto dial = editor->getScreenPosition() + juce::Point<int>(sizeDialCentre.x, sizeDialCentre.y);
+    ASSERT_TRUE(clickAt(dial, 3));
+
+    juce::String menu;
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            for (const auto& id : visibleWindows())
+                if (!before.contains(id))
+                    menu = id;
+            return menu.isNotEmpty();
+        }))
+        << "the knob's menu did not open";
+
+    // Its first item is "Type a value..."; a menu takes no choice in its first quarter second.
+    pumpMessages(300);
+    const auto menuArea = windowGeometry(menu);
+    ASSERT_TRUE(clickAt({menuArea.getCentreX(), menuArea.getY() + 12}));
+    pumpMessages(300);
+    ASSERT_TRUE(typeText("250") && pressKey("Return"));
+    EXPECT_TRUE(pumpUntil([&] { return size->getCurrentValueAsText() == "250 ms"; }))
+        << "the keys did not reach the box: Size reads " << size->getCurrentValueAsText();
+
+    parkPointer();
+    window.clearContentComponent();
+    editor.reset();
     plugin().releaseResources();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace nimbet::host::test
 {
@@ -198,6 +199,84 @@ TEST_F(RenderTool, SettingsAndProgramAreEchoedAsThePluginShowsThem)
         EXPECT_TRUE(run.output.contains(line)) << line << "\n" << run.output;
 }
 
+// Every spelling a musician writes for a listed value, a list index, the editor's captions and short
+// button texts, and whole numbers rounded to the nearest: each setting is echoed as the plug-in took it.
+TEST_F(RenderTool, SettingsTakeTheWordsOfMusiciansAndOfTheEditor)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Size Note=1/4D", "Size Note = 1/4 D"}, {"Size Note=1/4 d", "Size Note = 1/4 D"},
+        {"Size Note=1/4.", "Size Note = 1/4 D"}, {"Size Note=1/8T", "Size Note = 1/8 T"},
+        {"Size Note=1/1", "Size Note = 1 bar"},  {"Size Note=2 bars", "Size Note = 2 bars"},
+        {"Size Note=9", "Size Note = 1/8"},      {"Size Note=0", "Size Note = 1/64"},
+        {"sizeNote=1", "Size Note = 1/32 T"},    {"Density Note=1/16", "Density Note = 1/16"},
+        {"Window=Sloped", "Shape = Sloped"},     {"Pitch Rnd=40", "Pitch Random = 40.0 %"},
+        {"Jitter=10", "Size Jitter = 10.0 %"},   {"Scale=5th", "Pitch Mode = Fifths"},
+        {"scale=MIN", "Pitch Mode = Minor"},     {"Transpose=3.7", "Transpose = +4 st"},
+        {"Transpose=-3.5", "Transpose = -4 st"}, {"Count=20.6", "Count = 21"},
+    };
+
+    juce::StringArray arguments{shortInput().getFullPathName(), "-o", "out.wav", "--tail", "0"};
+    for (const auto& [setting, echo] : cases)
+        arguments.addArray({"--set", setting});
+
+    const auto run = runTool(arguments, folder);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    // In command-line order, one line each.
+    int from = 0;
+    for (const auto& [setting, echo] : cases)
+    {
+        const int at = run.output.indexOf(from, juce::String(echo) + "\n");
+        EXPECT_GE(at, 0) << setting << " should read " << echo << "\n" << run.output;
+        from = at >= 0 ? at + 1 : from;
+    }
+}
+
+// The output's extension chooses the file type; float WAV files carry the header float data needs.
+TEST_F(RenderTool, TheOutputIsTheTypeItsNameSays)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    for (const auto& [name, type] :
+         {std::pair{"take.flac", "FLAC file"}, std::pair{"take.ogg", "Ogg-Vorbis file"},
+          std::pair{"take.aiff", "AIFF file"}, std::pair{"take.WAV", "WAV file"}})
+    {
+        SCOPED_TRACE(name);
+        const auto run = runTool({"tone.wav", "-o", name, "--tail", "0.5"}, folder);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(folder.getChildFile(name)));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->getFormatName(), type);
+        EXPECT_EQ(reader->numChannels, 2u);
+        EXPECT_EQ(reader->lengthInSamples, shortLength + 22050);
+    }
+
+    ASSERT_EQ(runTool({"tone.wav", "-o", "float.wav", "--float", "--tail", "0"}, folder).exitCode, 0);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(folder.getChildFile("float.wav").loadFileAsData(bytes));
+    const auto* data = static_cast<const unsigned char*>(bytes.getData());
+    const int size = static_cast<int>(bytes.getSize());
+    int fmt = 12; // after "RIFF", its size and "WAVE"
+    while (fmt + 48 < size && std::memcmp(data + fmt, "fmt ", 4) != 0)
+        ++fmt;
+    ASSERT_LT(fmt + 48, size) << "no fmt chunk";
+    const auto readLittle = [&](int at, int byteCount)
+    {
+        unsigned value = 0;
+        for (int k = byteCount; --k >= 0;)
+            value = (value << 8) | data[at + k];
+        return value;
+    };
+    EXPECT_EQ(readLittle(fmt + 4, 4), 18u) << "a fmt chunk with the size of its extension";
+    EXPECT_EQ(readLittle(fmt + 8, 2), 3u) << "WAVE_FORMAT_IEEE_FLOAT";
+    EXPECT_EQ(readLittle(fmt + 22, 2), 32u) << "bits";
+    EXPECT_EQ(readLittle(fmt + 24, 2), 0u) << "cbSize";
+    EXPECT_EQ(std::memcmp(data + fmt + 26, "fact", 4), 0) << "the number of frames for non-PCM data";
+    EXPECT_EQ(readLittle(fmt + 34, 4), static_cast<unsigned>(shortLength));
+    EXPECT_TRUE(readWav(folder.getChildFile("float.wav")).isFloat);
+}
+
 TEST_F(RenderTool, NumbersOutsideTheRangeAreClampedWithAWarning)
 {
     const struct
@@ -283,6 +362,21 @@ TEST_F(RenderTool, FailuresExitNonZeroWithAMessageAndWriteNothing)
         {"option without value", {"--output"}, 2, "--output needs a value"},
         {"several inputs without a folder", {tone, tone}, 2, "several inputs need --output FOLDER"},
         {"program and preset", {tone, "-p", "1", "--preset", "x.vxpreset"}, 2, "give one of them"},
+        {"note value not in the list",
+         {tone, "--set", "Size Note=1/128"},
+         1,
+         "\"1/128\" is not a value of Size Note (1/64, 1/32 T, 1/64 D,"},
+        {"list index past the end", {tone, "--set", "Size Note=25"}, 1, "or their index from 0 to 18)"},
+        {"menu index past the end", {tone, "--set", "Shape=9"}, 1, "is not a value of Shape"},
+        {"output type no writer takes",
+         {tone, "-o", "out.mp3"},
+         1,
+         "name the output .wav, .flac, .ogg or .aiff"},
+        {"output without a type", {tone, "-o", "out"}, 1, "it has no extension"},
+        {"float output that cannot hold floats",
+         {tone, "--float", "-o", "out.flac"},
+         1,
+         "--float needs a .wav output"},
     };
 
     for (const auto& c : cases)
