@@ -106,11 +106,11 @@ release_build() {
 }
 
 # The sanitizers and the fuzzers in one clang build: JUCE and the plug-in's library are instrumented
-# once, the unit tests link the sanitizers alone and the fuzz targets libFuzzer too. Not strict here: the
-# warning set is g++'s (the Release build holds every source to it), and clang words some of it
-# differently. Line tables are all the reports need to name the line.
+# once, the unit tests link the sanitizers alone and the fuzz targets libFuzzer too. Strict here too:
+# clang finds a few things g++ does not (an unused variable in a test, a sign change). Line tables are
+# all the reports need to name the line.
 clang_build() {
-    configure build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    configure build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang "${strict[@]}" \
         -DCMAKE_CXX_COMPILER=clang++ -DNIMBET_SANITIZE=ON -DNIMBET_BUILD_FUZZERS=ON \
         -DNIMBET_BUILD_BENCHMARKS=OFF -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG"

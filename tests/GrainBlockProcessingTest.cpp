@@ -106,7 +106,6 @@ TEST(GrainBlockProcessing, FullFeedbackStaysBoundedForBoundedInput)
     params.voidSize = 100.0f;
     auto engine = preparedEngine(params);
     std::vector<float> out;
-    TestSignal signal;
     // Full-scale square-ish input: the worst case for build-up.
     grain_test::StereoBlock block(512);
     for (int b = 0; b < 48000 * 15 / 512; ++b)

@@ -187,7 +187,7 @@ TEST(UntrustedInput, DamagedHostStatesAreAppliedOrIgnored)
 {
     Checker checker;
     const auto valid = stateOf(checker.processor);
-    const auto closingTag = valid.getSize() - 1 - juce::String("</PARAMS>").length();
+    const auto closingTag = valid.getSize() - 1 - static_cast<size_t>(juce::String("</PARAMS>").length());
 
     const auto apply = [&](const juce::MemoryBlock& blob)
     {
@@ -211,7 +211,7 @@ TEST(UntrustedInput, DamagedPresetFilesAreAppliedOrIgnored)
     const auto file = checker.presets.folder.getChildFile("Valid.vxpreset");
     juce::MemoryBlock valid;
     ASSERT_TRUE(file.loadFileAsData(valid));
-    const auto closingTag = valid.getSize() - juce::String("</PARAMS>\r\n").length();
+    const auto closingTag = valid.getSize() - static_cast<size_t>(juce::String("</PARAMS>\r\n").length());
 
     const auto variant = checker.presets.folder.getChildFile("Variant.vxpreset");
     const auto apply = [&](const juce::MemoryBlock& bytes)
