@@ -1,7 +1,9 @@
 #include "effect/DirizAzurovaProcessor.h"
+#include "framework/editor/GenericEditor.h"
 
-// The VST3 wrapper calls this once for every instance a host creates.
+// Every plug-in format (VST3, LV2, the app) calls this once for every instance a host creates.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    ambient::GenericEditor::makeDefault();
     return new diriz_azurova::DirizAzurovaProcessor();
 }

@@ -30,6 +30,7 @@ set(standalone_sources
     ${CMAKE_CURRENT_LIST_DIR}/standalone/StandaloneSettings.cpp)
 
 nimbet_sources(TessivalNimbet_Standalone ${standalone_sources})
+target_include_directories(TessivalNimbet_Standalone PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(TessivalNimbet_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 
 # JUCE's audio utilities pull its file formats into the app, and Debian's JUCE decodes FLAC and

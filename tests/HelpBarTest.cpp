@@ -1,4 +1,5 @@
 #include "toolkit/HelpBar.h"
+#include "framework/processor/HelpTexts.h"
 #include "tests/RequiredEnvironment.h"
 #include "toolkit/ComponentTags.h"
 #include "toolkit/Palette.h"
@@ -23,6 +24,8 @@ struct HoverFixture : ::testing::Test
 {
     HoverFixture()
     {
+        // The framework's keyword table, as its editor shell hands it to the toolkit.
+        vx::setKeywordHelp(&ambient::getKeywordHelpText);
         editor.setBounds(0, 0, 600, 400);
         editor.addAndMakeVisible(knob);
         knob.addAndMakeVisible(slider);

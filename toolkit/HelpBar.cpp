@@ -1,10 +1,11 @@
 #include "toolkit/HelpBar.h"
 
-#include "framework/processor/HelpTexts.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/LabelCase.h"
 #include "toolkit/Palette.h"
 #include "toolkit/PropertyKeys.h"
+
+#include <atomic>
 
 namespace vx
 {
@@ -82,7 +83,14 @@ void readControls(juce::Component* hovered, juce::Component* owner, HelpInfo& in
         }
     }
 }
+
+std::atomic<KeywordHelp> keywordHelp{nullptr};
 } // namespace
+
+void setKeywordHelp(KeywordHelp lookup)
+{
+    keywordHelp = lookup;
+}
 
 HelpInfo describeHover(juce::Component* hovered, juce::Component* owner)
 {
@@ -95,8 +103,9 @@ HelpInfo describeHover(juce::Component* hovered, juce::Component* owner)
         readControls(hovered, owner, info);
 
     info.name = labelCase(info.name);
-    if (info.text.isEmpty() && info.name.isNotEmpty())
-        info.text = ambient::getKeywordHelpText(info.name);
+    if (const auto lookup = keywordHelp.load();
+        info.text.isEmpty() && info.name.isNotEmpty() && lookup != nullptr)
+        info.text = lookup(info.name);
     return info;
 }
 

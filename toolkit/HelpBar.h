@@ -24,9 +24,15 @@ struct HelpInfo
     bool operator!=(const HelpInfo& other) const { return !(*this == other); }
 };
 
+// The explanation for a control that has a name but no text of its own, from a table of keywords the
+// framework above keeps ("Pre-delay", "Mix"); empty when none fits. The toolkit only asks: whoever
+// owns the table hands in the lookup once (the editor shell does, when it is made).
+using KeywordHelp = juce::String (*)(const juce::String& controlName);
+void setKeywordHelp(KeywordHelp lookup);
+
 // The help for the component under the mouse, looked up through its ancestors up to (not
 // including) owner: help properties, tooltips, a slider's value, button texts, drop-down lists and
-// finally the keyword table. Empty when hovered is null or lies outside owner.
+// finally the keyword lookup. Empty when hovered is null or lies outside owner.
 HelpInfo describeHover(juce::Component* hovered, juce::Component* owner);
 
 // Follows the mouse through its parent's events (every nested child's enter, move, exit, drag and

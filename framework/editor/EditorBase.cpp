@@ -3,8 +3,10 @@
 #include "framework/editor/AudioFileDrop.h"
 #include "framework/editor/Backdrop.h"
 #include "framework/editor/EditorGeometry.h"
+#include "framework/processor/HelpTexts.h"
 #include "toolkit/ComponentTags.h"
 #include "toolkit/HeaderPainter.h"
+#include "toolkit/HelpBar.h"
 #include "toolkit/Palette.h"
 #include "toolkit/PropertyKeys.h"
 #include "toolkit/layout/LayoutPlacement.h"
@@ -41,6 +43,8 @@ EditorBase::EditorBase(BaseProcessor& p)
     , presetBar(p)
     , randomBar(p)
 {
+    // The help bar explains controls without a text of their own from the framework's keyword table.
+    vx::setKeywordHelp(&getKeywordHelpText);
     setLookAndFeel(&lookAndFeel);
     // Every pixel is painted (from the static layers), so nothing behind needs to be.
     setOpaque(true);

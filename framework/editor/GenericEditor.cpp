@@ -87,4 +87,10 @@ void GenericEditor::layoutContent(juce::Rectangle<int> contentArea)
     }
 }
 
+void GenericEditor::makeDefault()
+{
+    BaseProcessor::setDefaultEditor([](BaseProcessor& processor) -> juce::AudioProcessorEditor*
+                                    { return new GenericEditor(processor); });
+}
+
 } // namespace ambient

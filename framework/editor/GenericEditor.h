@@ -17,6 +17,10 @@ public:
     explicit GenericEditor(BaseProcessor& processor);
     ~GenericEditor() override;
 
+    // Makes this the editor of every processor whose effect has none of its own. A plug-in calls it
+    // once at its entry point.
+    static void makeDefault();
+
     int getColumns() const { return columns; }
     int getRows() const { return rows; }
     const std::vector<std::unique_ptr<juce::Component>>& getControls() const { return controls; }

@@ -1,6 +1,5 @@
 #include "framework/processor/BaseProcessor.h"
 
-#include "framework/editor/GenericEditor.h"
 #include "framework/processor/EffectName.h"
 #include "framework/processor/StateTree.h"
 
@@ -244,10 +243,21 @@ void BaseProcessor::parameterValueChanged(int parameterIndex, float newValue)
         vary.apply(parameterIndex, plain, vary.getCurrentOffsets()), std::memory_order_relaxed);
 }
 
+namespace
+{
+std::atomic<BaseProcessor::EditorMaker> defaultEditor{nullptr};
+}
+
+void BaseProcessor::setDefaultEditor(EditorMaker maker)
+{
+    defaultEditor = maker;
+}
+
 juce::AudioProcessorEditor* BaseProcessor::createEditor()
 {
     // Effects with an editor of their own override this; the rest get a grid of generic controls.
-    return new GenericEditor(*this);
+    const auto maker = defaultEditor.load();
+    return maker != nullptr ? maker(*this) : nullptr;
 }
 
 } // namespace ambient

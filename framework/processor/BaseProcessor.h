@@ -40,7 +40,11 @@ public:
     bool producesMidi() const override { return false; }
     bool supportsMPE() const override { return false; }
     bool isMidiEffect() const override { return false; }
+    // The editor of an effect that has none of its own: the generic editor, which the framework's editor
+    // side provides and hands in once (GenericEditor::makeDefault); this side only keeps the way to it.
     juce::AudioProcessorEditor* createEditor() override;
+    using EditorMaker = juce::AudioProcessorEditor* (*)(BaseProcessor&);
+    static void setDefaultEditor(EditorMaker maker);
     bool hasEditor() const override { return true; }
     int getNumPrograms() override;
     int getCurrentProgram() override;

@@ -1,8 +1,0 @@
-#include "framework/processor/EffectName.h"
-
-namespace ambient
-{
-
-const char* const effectName = "Diriz Azurova";
-
-} // namespace ambient
