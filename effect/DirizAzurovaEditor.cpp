@@ -13,7 +13,7 @@ effect_layout::LabelOverrides DirizAzurovaEditor::labelOverrides()
 {
     effect_layout::LabelOverrides overrides;
     for (const auto& row : parameterTable)
-        if (row.caption != sameAsName)
+        if (row.caption != nullptr)
             overrides.emplace(row.id, row.caption);
     return overrides;
 }

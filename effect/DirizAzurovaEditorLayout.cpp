@@ -23,8 +23,8 @@ Item knobOr(Param parameter, Param synced)
 Item control(Param parameter, int units, int type)
 {
     const auto& row = rowOf(parameter);
-    return {row.id, units, type,
-            row.kind == ParamKind::choice && row.caption != sameAsName ? row.caption : "", false};
+    return {row.id, units, type, row.kind == ParamKind::choice && row.caption != nullptr ? row.caption : "",
+            false};
 }
 } // namespace
 

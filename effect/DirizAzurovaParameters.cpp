@@ -1,5 +1,7 @@
 #include "effect/DirizAzurovaParameters.h"
 
+#include "framework/processor/EffectName.h"
+#include "framework/processor/HelpTexts.h"
 #include "framework/processor/ParameterHelpers.h"
 
 #include <cmath>
@@ -61,6 +63,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
     }
 
     return layout;
+}
+
+void registerHelpTexts()
+{
+    std::vector<ambient::HelpEntry> entries;
+    for (const auto& row : parameterTable)
+        entries.push_back({row.id, row.helpText});
+    ambient::setHelpRow(ambient::effectName, entries);
 }
 
 std::vector<ambient::Program> makeFactoryPrograms()

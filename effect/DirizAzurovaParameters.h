@@ -15,6 +15,10 @@ namespace diriz_azurova
 juce::String formatIntegerValue(int value, const char* unit, bool showPlus);
 
 juce::AudioProcessorValueTreeState::ParameterLayout makeLayout();
+
+// Hands the rows' help texts to the framework's help table, under the effect's name. The processor does
+// it when it is made; calling it again changes nothing.
+void registerHelpTexts();
 std::vector<ambient::Program> makeFactoryPrograms();
 
 } // namespace diriz_azurova

@@ -9,8 +9,13 @@ DirizAzurovaProcessor::DirizAzurovaProcessor()
     : ambient::BaseProcessor(makeLayout(), "granular cloud generator", accentColour, makeFactoryPrograms(),
                              tailSeconds)
 {
-    // Sync too: a dice roll should not take the grains off the song's grid or put them on it.
-    excludeFromRandom({"output", "mix", "freeze", "lock", "sync"});
+    registerHelpTexts();
+
+    juce::StringArray keptFromRandom;
+    for (const auto& row : parameterTable)
+        if (!row.randomised)
+            keptFromRandom.add(row.id);
+    excludeFromRandom(keptFromRandom);
 
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = getEffectiveParameterValue(parameterIDs[i]);
@@ -34,18 +39,10 @@ GrainParameterValues DirizAzurovaProcessor::readGrainParameters() const
     return v;
 }
 
-GrainTransport DirizAzurovaProcessor::grainTransport(const ambient::VaryTransport& transport)
-{
-    GrainTransport t;
-    t.bpm = ambient::tempoOf(transport);
-    t.playing = transport.isPlaying && transport.ppqPosition.has_value();
-    t.ppq = transport.ppqPosition.value_or(0.0);
-    return t;
-}
-
 void DirizAzurovaProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
-    // Blocks are processed sample by sample, so the host's promised block size needs no buffers.
+    // The engine works in place, in runs of at most a few dozen samples, so the host's promised block
+    // size needs no buffers.
     juce::ignoreUnused(maximumBlockSize);
     engine.prepare(sampleRate, readGrainParameters());
     firstBlockPending = true;
@@ -71,7 +68,7 @@ void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce:
         if (std::exchange(firstBlockPending, false))
             engine.settleRamps(heard);
 
-        engine.beginBlock(heard, grainTransport(getBlockTransport()), step.samples);
+        engine.beginBlock(heard, getBlockTransport(), step.samples);
     }
     engine.render(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples());
 }

@@ -38,9 +38,6 @@ public:
     // Every parameter the grain engine reads, as the audio code hears it right now.
     GrainParameterValues readGrainParameters() const;
 
-    // The host's transport as the engine takes it: 120 BPM when the host gives no tempo.
-    static GrainTransport grainTransport(const ambient::VaryTransport& transport);
-
     // The DSP state; the editor's monitor reads its feed.
     const GrainEngine& getGrainEngine() const noexcept { return engine; }
 

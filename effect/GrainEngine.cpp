@@ -82,7 +82,11 @@ inline int32_t truncateToInt(float v) noexcept
 }
 } // namespace
 
-GrainEngine::GrainEngine() = default;
+// Until prepare gives the rate, the settings are those of a fresh instance's parameters.
+GrainEngine::GrainEngine()
+    : settings(makeGrainSettings(GrainParameterValues{}, 44100.0f))
+{
+}
 
 void GrainEngine::prepare(double hostSampleRate, const GrainParameterValues& values)
 {
@@ -329,7 +333,7 @@ void GrainEngine::spawn(GrainVoice& v) noexcept
 }
 
 void GrainEngine::process(float* left, float* right, int numSamples, const GrainParameterValues& values,
-                          const GrainTransport& transport) noexcept
+                          const ambient::Transport& transport) noexcept
 {
     if (!prepared || numSamples <= 0)
         return;
@@ -338,13 +342,13 @@ void GrainEngine::process(float* left, float* right, int numSamples, const Grain
     render(left, right, numSamples);
 }
 
-void GrainEngine::beginBlock(const GrainParameterValues& values, const GrainTransport& transport,
+void GrainEngine::beginBlock(const GrainParameterValues& values, const ambient::Transport& transport,
                              int stepSamples) noexcept
 {
     if (!prepared)
         return;
 
-    settings = makeGrainSettings(values, settings.sampleRate, transport.bpm);
+    settings = makeGrainSettings(values, settings.sampleRate, ambient::tempoOf(transport));
     mixSmoother.setTarget(mixTarget(values));
     outputSmoother.setTarget(outputGainTarget(values));
 

@@ -56,12 +56,12 @@ public:
 
     // Processes one block in place. Before the first prepare the audio is left untouched.
     void process(float* left, float* right, int numSamples, const GrainParameterValues& values,
-                 const GrainTransport& transport = {}) noexcept;
+                 const ambient::Transport& transport = {}) noexcept;
 
     // process in two halves, for a caller that reads the parameters on a grid of its own: beginBlock
     // takes the parameters and the transport for the next stepSamples samples (the void's glide moves by
     // that much), render processes any number of them, in as many calls as the caller likes.
-    void beginBlock(const GrainParameterValues& values, const GrainTransport& transport,
+    void beginBlock(const GrainParameterValues& values, const ambient::Transport& transport,
                     int stepSamples) noexcept;
     void render(float* left, float* right, int numSamples) noexcept;
 

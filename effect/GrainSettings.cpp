@@ -1,7 +1,5 @@
 #include "GrainSettings.h"
 
-#include "NoteValues.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +16,14 @@ int32_t roundHalfAway(float value) noexcept
 bool isOn(float value) noexcept
 {
     return value > 0.5f;
+}
+
+// The length of entry index (clamped to the parameter's list) in quarter notes.
+double noteValueInBeats(float index, Param list) noexcept
+{
+    const int last = rowOf(list).choices.size - 1;
+    const auto entry = std::clamp(static_cast<int>(index), 0, last);
+    return ambient::noteValues[entry].beats;
 }
 } // namespace
 
@@ -50,12 +56,11 @@ GrainSettings makeGrainSettings(const GrainParameterValues& v, float sampleRate,
     {
         // In double precision and rounded once, so that a note value of a round tempo is a whole number of
         // samples (1/8 at 120 BPM is 11025 samples at 44.1 kHz, not 11024).
-        const double tempo = std::isfinite(bpm) && bpm > 0.0 ? bpm : GrainTransport::defaultTempo;
-        const double samplesPerBeat = 60.0 * static_cast<double>(sampleRate) / tempo;
-        const double beats = noteValueInBeats(static_cast<int>(v.sizeNote), numSizeNoteValues);
+        const double samplesPerBeat = 60.0 * static_cast<double>(sampleRate) / bpm;
+        const double beats = noteValueInBeats(v.sizeNote, Param::sizeNote);
         s.syncLength = static_cast<float>(
             std::min(beats * samplesPerBeat, longestSyncedGrainSeconds * static_cast<double>(sampleRate)));
-        s.gridBeats = noteValueInBeats(static_cast<int>(v.densityNote), numDensityNoteValues);
+        s.gridBeats = noteValueInBeats(v.densityNote, Param::densityNote);
     }
     return s;
 }

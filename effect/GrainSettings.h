@@ -8,6 +8,7 @@
 #pragma once
 
 #include "DirizAzurovaParameterTable.h"
+#include "framework/timing/Transport.h"
 
 #include <cstdint>
 
@@ -19,50 +20,40 @@ namespace diriz_azurova
 // instance. The engine ignores `lock`: Pitch Lock only guards parameters against changes.
 struct GrainParameterValues
 {
-#define DIRIZ_AZUROVA_PARAM_MEMBER(identifier, name, caption, kind, min, max, defaultValue, ...)             \
-    float identifier = defaultValue;
+#define DIRIZ_AZUROVA_PARAM_MEMBER(identifier, row) float identifier = (row).defaultValue;
     DIRIZ_AZUROVA_PARAMETERS(DIRIZ_AZUROVA_PARAM_MEMBER)
 #undef DIRIZ_AZUROVA_PARAM_MEMBER
 };
 
-// What the host's transport says at the block's first sample. A default transport is stopped at the
-// tempo the engine assumes when nobody gives one.
-struct GrainTransport
-{
-    static constexpr double defaultTempo = 120.0;
-
-    double bpm = defaultTempo; // quarter notes per minute
-    bool playing = false;      // playing, with a usable song position
-    double ppq = 0.0;          // song position in quarter notes (only while playing)
-};
-
+// In the engine's own units; made from GrainParameterValues by makeGrainSettings (a default-made set is
+// all zeros: the engine starts from the parameters' defaults, not from these).
 struct GrainSettings
 {
-    int32_t count = 16;       // voices in use, 1 … 64
-    float size = 160.0f;      // ms, 10 … 1000
+    int32_t count = 0;        // voices in use, 1 … 64
+    float size = 0.0f;        // ms, 10 … 1000 (the parameter reaches down to 30)
     int32_t shape = 0;        // window index
-    float spray = 0.35f;      // 0 … 1 of four seconds
-    float spread = 0.7f;      // 0 … 1
+    float spray = 0.0f;       // 0 … 1 of four seconds
+    float spread = 0.0f;      // 0 … 1
     int32_t transpose = 0;    // semitones
     int32_t pitchMode = 0;    // scale index
     float pitchRandom = 0.0f; // 0 … 1
     bool freePitch = false;
     bool freeze = false;
     bool reverse = false;
-    float feedback = 0.0f;  // 0 … 0.95
-    float voidSize = 0.6f;  // 0 … 1
-    float voidMix = 0.25f;  // 0 … 1
-    float voidTone = 0.35f; // 0 … 1
+    float feedback = 0.0f; // 0 … 0.95
+    float voidSize = 0.0f; // 0 … 1
+    float voidMix = 0.0f;  // 0 … 1
+    float voidTone = 0.0f; // 0 … 1
     bool densityEngine = false;
-    float density = 18.0f;      // grains per second
+    float density = 0.0f;       // grains per second
     float reverseChance = 0.0f; // 0 … 1
-    float sizeJitter = 0.25f;   // 0 … 1
-    float sampleRate = 44100.0f;
+    float sizeJitter = 0.0f;    // 0 … 1
+    float sampleRate = 0.0f;
 
     // Sync: the grain length is a note value of the tempo, the Density engine's grains start on a grid.
     bool sync = false;
     float syncLength = 0.0f; // nominal grain length in samples while synced
-    double gridBeats = 0.25; // Density grid spacing in quarter notes
+    double gridBeats = 0.0;  // Density grid spacing in quarter notes
 };
 
 // The longest synced grain: as far back as Spray reaches, so a grain always fits the capture buffer
@@ -71,9 +62,9 @@ constexpr double longestSyncedGrainSeconds = 4.0;
 
 // Reads the parameter values into settings: integers rounded (halves away from zero), choices truncated,
 // switches on above 0.5, percentages divided by 100; then count, size and feedback are clamped.
-// The synced values follow the tempo (quarter notes per minute).
+// The synced values follow the tempo (quarter notes per minute, as ambient::tempoOf gives it).
 GrainSettings makeGrainSettings(const GrainParameterValues& values, float sampleRate,
-                                double bpm = GrainTransport::defaultTempo) noexcept;
+                                double bpm = ambient::fallbackTempo) noexcept;
 
 // What the void is set to for a Void Size and a Void Tone (0 … 1): larger is longer and slower to decay,
 // brighter damps less. The arguments of VoidReverb::set.

@@ -35,20 +35,19 @@ void TempoGrid::reset() noexcept
     lineIndex = 0;
 }
 
-int32_t TempoGrid::countdownAtBlockStart(int64_t start, const GrainTransport& transport, double beats,
+int32_t TempoGrid::countdownAtBlockStart(int64_t start, const ambient::Transport& transport, double beats,
                                          double sampleRate) noexcept
 {
-    const double tempo =
-        std::isfinite(transport.bpm) && transport.bpm > 0.0 ? transport.bpm : GrainTransport::defaultTempo;
-    samplesPerBeat = 60.0 * sampleRate / tempo;
+    samplesPerBeat = 60.0 * sampleRate / ambient::tempoOf(transport);
     gridBeats = beats;
     step = std::max(beats * samplesPerBeat, 1.0);
 
-    locked = transport.playing && std::isfinite(transport.ppq) && std::abs(transport.ppq) < largestUsablePpq;
+    locked = transport.isPlayingAtAPosition() && std::isfinite(*transport.ppqPosition) &&
+             std::abs(*transport.ppqPosition) < largestUsablePpq;
     if (locked)
     {
         // Lines up to one sample before this block started their grains in the block before.
-        blockPpq = transport.ppq;
+        blockPpq = *transport.ppqPosition;
         blockStart = start;
         const double earliest = blockPpq - (1.0 - onSampleTolerance) / samplesPerBeat;
         lineIndex = static_cast<int64_t>(std::floor(earliest / gridBeats)) + 1;

@@ -24,7 +24,7 @@ public:
 
     // At the first sample of a block (absolute sample blockStart): the samples until the next grain,
     // counted as the engine's density countdown (1 = this sample).
-    int32_t countdownAtBlockStart(int64_t blockStart, const GrainTransport& transport, double gridBeats,
+    int32_t countdownAtBlockStart(int64_t blockStart, const ambient::Transport& transport, double gridBeats,
                                   double sampleRate) noexcept;
 
     // After a grain started at absolute sample now: the countdown to the next one (at least 1).

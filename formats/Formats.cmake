@@ -16,9 +16,22 @@ set_target_properties(TessivalNimbet_LV2 PROPERTIES PREFIX "")
 get_target_property(NIMBET_LV2_ARTEFACT TessivalNimbet_LV2 JUCE_PLUGIN_ARTEFACT_FILE)
 get_target_property(NIMBET_VST3_ARTEFACT TessivalNimbet_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
 
+# Which parameters are whole numbers and what unit each value is in, from the effect's parameter table
+# (a small program that reads it, run where the build runs; a cross build runs it in its emulator).
+add_executable(nimbet-lv2-facts ${CMAKE_CURRENT_LIST_DIR}/lv2/ParameterFacts.cpp)
+target_include_directories(nimbet-lv2-facts PRIVATE ${PROJECT_SOURCE_DIR})
+nimbet_warnings(nimbet-lv2-facts ${CMAKE_CURRENT_LIST_DIR}/lv2/ParameterFacts.cpp)
+set(NIMBET_LV2_FACTS ${CMAKE_CURRENT_BINARY_DIR}/lv2-parameter-facts.cmake)
+add_custom_command(OUTPUT ${NIMBET_LV2_FACTS}
+    COMMAND nimbet-lv2-facts ${NIMBET_LV2_FACTS}
+    DEPENDS nimbet-lv2-facts
+    VERBATIM)
+add_custom_target(nimbet-lv2-parameter-facts DEPENDS ${NIMBET_LV2_FACTS})
+add_dependencies(TessivalNimbet_LV2 nimbet-lv2-parameter-facts)
+
 # Runs after JUCE's step that writes the bundle's Turtle files from the freshly built binary.
 add_custom_command(TARGET TessivalNimbet_LV2 POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DBUNDLE=${NIMBET_LV2_ARTEFACT} -DURI=${NIMBET_LV2_URI}
+    COMMAND ${CMAKE_COMMAND} -DBUNDLE=${NIMBET_LV2_ARTEFACT} -DURI=${NIMBET_LV2_URI} -DFACTS=${NIMBET_LV2_FACTS}
         -P ${CMAKE_CURRENT_LIST_DIR}/lv2/TidyTurtle.cmake
     VERBATIM)
 

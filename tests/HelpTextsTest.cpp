@@ -12,8 +12,10 @@ namespace
 using ambient::getHelpText;
 using ambient::getKeywordHelpText;
 
+// The effect hands its rows' texts to the framework when its processor is made; these tests make none.
 TEST(HelpTexts, EveryParameterOfTheEffectHasItsOwnText)
 {
+    diriz_azurova::registerHelpTexts();
     EXPECT_EQ(juce::String(ambient::effectName), "Diriz Azurova");
     EXPECT_EQ(getHelpText("Diriz Azurova", "voidTone"), "Brightness of the void reverb");
 
@@ -29,6 +31,7 @@ TEST(HelpTexts, EveryParameterOfTheEffectHasItsOwnText)
 
 TEST(HelpTexts, SuffixRuleAndMisses)
 {
+    diriz_azurova::registerHelpTexts();
     struct Case
     {
         const char* effect;

@@ -303,7 +303,7 @@ TEST(TransportWatch, RecognisesEveryWayPlaybackStarts)
     ambient::TransportWatch watch;
     for (const auto& step : steps)
     {
-        ambient::VaryTransport transport;
+        ambient::Transport transport;
         transport.bpm = 120.0;
         transport.isPlaying = step.playing;
         transport.ppqPosition = step.ppq;
@@ -312,7 +312,7 @@ TEST(TransportWatch, RecognisesEveryWayPlaybackStarts)
 
     // After prepare the first playing block is a start, wherever it is.
     watch.reset();
-    ambient::VaryTransport transport;
+    ambient::Transport transport;
     transport.isPlaying = true;
     EXPECT_TRUE(watch.startsHere(transport, 480, 48000.0, false)) << "no position, after prepare";
     EXPECT_FALSE(watch.startsHere(transport, 480, 48000.0, false)) << "no position, playing on";

@@ -3,8 +3,8 @@
 #include "GrainTestSignals.h"
 #include "ProcessorTestSupport.h"
 
-#include "effect/NoteValues.h"
 #include "effect/TempoGrid.h"
+#include "framework/timing/NoteValues.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,9 @@ namespace
 
 int noteIndex(const char* text)
 {
-    for (int i = 0; i < numSizeNoteValues; ++i)
-        if (std::strcmp(noteValueTexts[i], text) == 0)
+    const auto& sizes = rowOf(Param::sizeNote).choices;
+    for (int i = 0; i < sizes.size; ++i)
+        if (std::strcmp(sizes.texts[i], text) == 0)
             return i;
     ADD_FAILURE() << "no note value " << text;
     return 0;
@@ -62,10 +63,10 @@ std::vector<int64_t> grainStarts(GrainEngine& engine, const GrainParameterValues
         for (int done = 0; done < stretch.samples;)
         {
             const int n = std::min(blockSize, stretch.samples - done);
-            GrainTransport transport;
+            ambient::Transport transport;
             transport.bpm = stretch.bpm;
-            transport.playing = stretch.playing;
-            transport.ppq = stretch.ppq + done * stretch.bpm / (60.0 * sampleRate);
+            transport.isPlaying = stretch.playing;
+            transport.ppqPosition = stretch.ppq + done * stretch.bpm / (60.0 * sampleRate);
             signal.fill(block.left.data(), block.right.data(), n);
             engine.process(block.left.data(), block.right.data(), n, params, transport);
             done += n;
@@ -111,15 +112,31 @@ std::vector<int64_t> expectedStarts(const std::vector<Stretch>& stretches, doubl
 
 TEST(TempoSync, NoteValuesGrowFromOneSixtyFourthToTwoBars)
 {
-    EXPECT_STREQ(noteValueTexts[0], "1/64");
-    EXPECT_STREQ(noteValueTexts[numSizeNoteValues - 1], "2 bars");
-    EXPECT_STREQ(noteValueTexts[numDensityNoteValues - 1], "1 bar");
-    EXPECT_STREQ(noteValueTexts[defaultSizeNote], "1/8");
-    EXPECT_STREQ(noteValueTexts[defaultDensityNote], "1/16");
-    EXPECT_DOUBLE_EQ(noteValueBeats[noteIndex("1/8 D")], 0.75);
-    EXPECT_DOUBLE_EQ(noteValueBeats[noteIndex("1/8 T")], 1.0 / 3.0);
-    for (int i = 1; i < numSizeNoteValues; ++i)
-        EXPECT_LT(noteValueBeats[i - 1], noteValueBeats[i]) << noteValueTexts[i];
+    const auto& sizes = rowOf(Param::sizeNote).choices;
+    const auto& grid = rowOf(Param::densityNote).choices;
+    EXPECT_STREQ(sizes.texts[0], "1/64");
+    EXPECT_STREQ(sizes.texts[sizes.size - 1], "2 bar");
+    EXPECT_STREQ(grid.texts[grid.size - 1], "1/1");
+    EXPECT_STREQ(sizes.texts[static_cast<int>(rowOf(Param::sizeNote).defaultValue)], "1/8");
+    EXPECT_STREQ(grid.texts[static_cast<int>(rowOf(Param::densityNote).defaultValue)], "1/16");
+    EXPECT_DOUBLE_EQ(ambient::noteValues[noteIndex("1/8 D")].beats, 0.75);
+    EXPECT_DOUBLE_EQ(ambient::noteValues[noteIndex("1/8 T")].beats, 1.0 / 3.0);
+    for (int i = 1; i < sizes.size; ++i)
+        EXPECT_LT(ambient::noteValues[i - 1].beats, ambient::noteValues[i].beats) << sizes.texts[i];
+}
+
+// The vary menu and the tempo-synced lists are selections of one table: one length, one text.
+TEST(TempoSync, EveryListSpellsALengthTheSameWay)
+{
+    const auto& sizes = rowOf(Param::sizeNote).choices;
+    for (const auto& division : ambient::getNoteDivisions())
+        for (int i = 0; i < sizes.size; ++i)
+        {
+            if (ambient::noteValues[i].beats == division.beats)
+            {
+                EXPECT_EQ(juce::String(sizes.texts[i]), division.name);
+            }
+        }
 }
 
 TEST(TempoSync, AnEighthAt120BpmIsExactly250Milliseconds)
@@ -149,8 +166,8 @@ TEST(TempoSync, GrainLengthFollowsTheTempoAndStopsAtFourSeconds)
         int32_t samples; // at 48 kHz
     };
     const Case cases[] = {
-        {"1/16", 90.0, 8000},      {"1/8 D", 120.0, 18000},  {"1/8 T", 120.0, 8000},
-        {"2 bars", 120.0, 192000}, {"2 bars", 60.0, 192000}, // 8 s at 60 BPM: held to 4 s
+        {"1/16", 90.0, 8000},     {"1/8 D", 120.0, 18000}, {"1/8 T", 120.0, 8000},
+        {"2 bar", 120.0, 192000}, {"2 bar", 60.0, 192000}, // 8 s at 60 BPM: held to 4 s
         {"1/64", 999.0, 180},
     };
     for (const auto& c : cases)
@@ -261,15 +278,16 @@ TEST(TempoSync, SyncOffSoundsAsBefore)
         grain_test::TestSignal signal;
         std::vector<float> left;
         grain_test::StereoBlock block(512);
-        GrainTransport transport;
+        ambient::Transport transport;
         transport.bpm = bpm;
-        transport.playing = true;
+        transport.isPlaying = true;
+        transport.ppqPosition = 0.0;
         for (int b = 0; b < 100; ++b)
         {
             signal.fill(block.left.data(), block.right.data(), 512);
             engine.process(block.left.data(), block.right.data(), 512, params, transport);
             left.insert(left.end(), block.left.begin(), block.left.end());
-            transport.ppq += 512 * bpm / (60.0 * 48000.0);
+            *transport.ppqPosition += 512 * bpm / (60.0 * 48000.0);
         }
         return left;
     };
@@ -282,9 +300,9 @@ TEST(TempoSync, UnusablePositionsAndTempiDoNotStopTheGrid)
     grid.reset();
     for (const double ppq : {std::nan(""), 1.0e300, -1.0e300})
     {
-        GrainTransport t;
-        t.playing = true;
-        t.ppq = ppq;
+        ambient::Transport t;
+        t.isPlaying = true;
+        t.ppqPosition = ppq;
         t.bpm = std::nan("");
         const auto countdown = grid.countdownAtBlockStart(0, t, 0.25, 48000.0);
         EXPECT_GE(countdown, 1);
@@ -304,8 +322,8 @@ TEST(TempoSync, AStateFromBeforeSyncLoadsWithSyncOffAndSoundsTheSame)
     testing_support::setPlain(used, "densityNote", 0.0f);
     used.setStateInformation(old.getData(), static_cast<int>(old.getSize()));
     EXPECT_EQ(testing_support::plainOf(used, "sync"), 0.0f);
-    EXPECT_EQ(testing_support::plainOf(used, "sizeNote"), static_cast<float>(defaultSizeNote));
-    EXPECT_EQ(testing_support::plainOf(used, "densityNote"), static_cast<float>(defaultDensityNote));
+    EXPECT_EQ(testing_support::plainOf(used, "sizeNote"), rowOf(Param::sizeNote).defaultValue);
+    EXPECT_EQ(testing_support::plainOf(used, "densityNote"), rowOf(Param::densityNote).defaultValue);
 
     // It renders as a processor that never saw Sync.
     DirizAzurovaProcessor untouched;

@@ -4,9 +4,9 @@
 
 namespace
 {
+using ambient::Transport;
 using ambient::VaryClock;
 using ambient::VaryEngine;
-using ambient::VaryTransport;
 
 class Vary : public ::testing::Test
 {
@@ -23,7 +23,7 @@ protected:
 
     // Runs the per-block step for `seconds` of audio and returns the times, in seconds, at which
     // the targets changed.
-    std::vector<double> targetChangeTimes(const VaryTransport& transport, double seconds, int blockSize = 480)
+    std::vector<double> targetChangeTimes(const Transport& transport, double seconds, int blockSize = 480)
     {
         std::vector<double> changes;
         const auto samples = static_cast<int>(seconds * 48000.0);
@@ -126,7 +126,7 @@ TEST_F(Vary, IntegerParametersStayWhole)
 TEST_F(Vary, StoppedHostAt120BpmChangesTargetsOncePerDivision)
 {
     vary().setAmount(indexOf("size"), 0.3f);
-    VaryTransport stopped;
+    Transport stopped;
     stopped.bpm = 120.0;
 
     vary().setRate(10); // "1/4"
@@ -142,12 +142,12 @@ TEST_F(Vary, TempoIsClampedTo20To999)
     vary().setAmount(indexOf("size"), 0.3f);
     vary().setRate(10);
 
-    VaryTransport slow;
+    Transport slow;
     slow.bpm = 5.0; // as 20 bpm: a quarter lasts 3 s
     EXPECT_EQ(targetChangeTimes(slow, 7.0), (std::vector<double>{0.0, 3.0, 6.0}));
 
     clock = {};
-    VaryTransport fast;
+    Transport fast;
     fast.bpm = 2000.0; // as 999 bpm: a quarter lasts 60/999 s
     const auto changes = targetChangeTimes(fast, 1.0, 48);
     ASSERT_GT(changes.size(), 10u);
@@ -158,7 +158,7 @@ TEST_F(Vary, NoHostTempoMeans120)
 {
     vary().setAmount(indexOf("size"), 0.3f);
     vary().setRate(10);
-    EXPECT_EQ(targetChangeTimes(VaryTransport{}, 1.2), (std::vector<double>{0.0, 0.5, 1.0}));
+    EXPECT_EQ(targetChangeTimes(Transport{}, 1.2), (std::vector<double>{0.0, 0.5, 1.0}));
 }
 
 TEST_F(Vary, PlayingHostFollowsItsTimelineIncludingJumpsBack)
@@ -166,7 +166,7 @@ TEST_F(Vary, PlayingHostFollowsItsTimelineIncludingJumpsBack)
     vary().setAmount(indexOf("size"), 0.3f);
     vary().setRate(10);
 
-    VaryTransport playing;
+    Transport playing;
     playing.bpm = 120.0;
     playing.isPlaying = true;
 

@@ -1,5 +1,7 @@
 # Corrects the Turtle files that JUCE 7.0.5's LV2 helper writes into the bundle, in place:
-#   cmake -DBUNDLE=<path of the .lv2 folder> -DURI=<plug-in URI> -P TidyTurtle.cmake
+#   cmake -DBUNDLE=<path of the .lv2 folder> -DURI=<plug-in URI> -DFACTS=<file> -P TidyTurtle.cmake
+# where FACTS is what nimbet-lv2-facts wrote from the effect's parameter table: the integer parameters
+# and each parameter's unit.
 #
 # - Scale points. The helper writes each step of a list or switch as its normalised value (0, 1/3,
 #   2/3, 1) while the parameter's range and every value a host sends are plain (0..3). A host that
@@ -30,14 +32,9 @@
 
 cmake_policy(SET CMP0054 NEW)
 
-# The integer parameters that are not lists, as in the effect's parameter table.
-set(integers count transpose)
-
-# Parameter ID and the unit it is shown in, as in the effect's parameter table.
-set(units
-    size units:ms spray units:pc spread units:pc transpose units:semitone12TET pitchRand units:pc
-    feedback units:pc voidSize units:pc voidMix units:pc mix units:pc output units:db
-    density perSecond revChance units:pc sizeJitter units:pc voidTone units:pc)
+# integers: the integer parameters that are not lists; units: each parameter ID with the unit it is
+# shown in.
+include("${FACTS}")
 set(per_second_unit "[\n\t\ta units:Unit ;\n\t\trdfs:label \"grains per second\" ;\n\t\tunits:symbol \"/s\" ;\n\t\tunits:render \"%f /s\"\n\t]")
 
 function(set_value_type block out)

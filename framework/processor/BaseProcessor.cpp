@@ -89,9 +89,9 @@ bool BaseProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
            (input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono());
 }
 
-VaryTransport BaseProcessor::readTransport()
+Transport BaseProcessor::readTransport()
 {
-    VaryTransport transport;
+    Transport transport;
 
     if (auto* host = getPlayHead())
     {
@@ -116,7 +116,7 @@ double BaseProcessor::playbackSampleRate() const
     return rate > 0.0 ? rate : preparedSampleRate;
 }
 
-void BaseProcessor::stepVary(int numSamples, const VaryTransport& transport, double sampleRate)
+void BaseProcessor::stepVary(int numSamples, const Transport& transport, double sampleRate)
 {
     vary.step(varyClock, transport, sampleRate, numSamples);
 
@@ -174,7 +174,7 @@ void BaseProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuf
 }
 
 void BaseProcessor::processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
-                                   const VaryTransport& transport)
+                                   const Transport& transport)
 {
     const auto numSamples = buffer.getNumSamples();
     const auto sampleRate = playbackSampleRate();

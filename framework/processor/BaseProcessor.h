@@ -159,7 +159,7 @@ protected:
         int samples = 0;
     };
     const BlockStep& getBlockStep() const { return blockStep; }
-    const VaryTransport& getBlockTransport() const { return blockTransport; }
+    const Transport& getBlockTransport() const { return blockTransport; }
 
     // While repeatable, called on the audio thread when playback starts at song position ppq (in
     // quarter notes), before that block's audio: the effect starts over, seeding its generators with
@@ -182,11 +182,10 @@ protected:
     virtual void programLoaded(int programIndex) { juce::ignoreUnused(programIndex); }
 
 private:
-    void stepVary(int numSamples, const VaryTransport& transport, double sampleRate);
+    void stepVary(int numSamples, const Transport& transport, double sampleRate);
     double playbackSampleRate() const;
-    VaryTransport readTransport();
-    void processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
-                        const VaryTransport& transport);
+    Transport readTransport();
+    void processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, const Transport& transport);
     juce::ValueTree copyStateWithChildren();
     void applyProgram(int index);
     void setCurrentPresetName(const juce::String& name);
@@ -207,7 +206,7 @@ private:
     TransportWatch transportWatch;
     double preparedSampleRate = 0.0;
     BlockStep blockStep;
-    VaryTransport blockTransport;
+    Transport blockTransport;
     int stepPosition = 0;   // samples into the current step, while repeatable
     double stepPpq = 0.0;   // song position of the current step, while repeatable and playing
     double stepBeats = 0.0; // quarter notes the current step lasts at its tempo

@@ -1,65 +1,36 @@
 #include "framework/processor/HelpTexts.h"
 
-#include "framework/processor/EffectName.h"
-
 #include <map>
+#include <mutex>
 
 namespace ambient
 {
 namespace
 {
-using HelpRow = std::map<juce::String, juce::String>;
-
-struct HelpEntry
+// Rows keyed by effect, each keyed by parameter ID, in byte order (the suffix rule walks them in it).
+struct HelpTable
 {
-    const char* parameterID;
-    const char* text;
+    std::mutex lock;
+    std::map<juce::String, std::map<juce::String, juce::String>> rows;
 };
 
-const HelpEntry dirizAzurovaHelp[] = {
-    {"count", "Number of grains playing at once"},
-    {"size", "Length of each grain"},
-    {"shape", "Envelope of each grain"},
-    {"spray", "How far back in the buffer grains can start"},
-    {"spread", "Stereo spread of the grains"},
-    {"transpose", "Pitch of the grains in semitones"},
-    {"pitchMode", "Scale the random pitches snap to"},
-    {"pitchRand", "Random pitch variation per grain"},
-    {"lock", "Keep the transpose when the scale changes"},
-    {"freeze", "Stop recording and keep playing the captured audio"},
-    {"reverse", "Play every grain backwards"},
-    {"feedback", "Feed the grains back into the buffer"},
-    {"voidSize", "Size of the void reverb"},
-    {"voidMix", "Amount of the void reverb"},
-    {"mix", "Balance between the dry signal and the grains"},
-    {"output", "Output level"},
-    {"engine", "Count: fixed number of grains. Density: grains per second"},
-    {"density", "Grains per second"},
-    {"revChance", "Chance that a grain plays backwards"},
-    {"sizeJitter", "Random variation of the grain length"},
-    {"freePitch", "Free pitch instead of a scale"},
-    {"voidTone", "Brightness of the void reverb"},
-    {"sync", "Grain length and density in note values of the song's tempo"},
-    {"sizeNote", "Length of each grain as a note value of the tempo"},
-    {"densityNote", "Grains start on this note grid of the song"},
-};
-
-const std::map<juce::String, HelpRow>& helpTable()
+HelpTable& helpTable()
 {
-    static const auto table = []
-    {
-        std::map<juce::String, HelpRow> rows;
-        auto& row = rows[effectName];
-
-        for (const auto& entry : dirizAzurovaHelp)
-            row[entry.parameterID] = entry.text;
-
-        return rows;
-    }();
-
+    static HelpTable table;
     return table;
 }
 } // namespace
+
+void setHelpRow(const juce::String& effect, const std::vector<HelpEntry>& entries)
+{
+    std::map<juce::String, juce::String> row;
+    for (const auto& entry : entries)
+        row[entry.parameterID] = entry.text;
+
+    auto& table = helpTable();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    table.rows[effect] = std::move(row);
+}
 
 // clang-format off
 const std::array<HelpKeyword, 90> helpKeywords{{
@@ -158,10 +129,11 @@ const std::array<HelpKeyword, 90> helpKeywords{{
 
 juce::String getHelpText(const juce::String& effect, const juce::String& parameterID)
 {
-    const auto& table = helpTable();
-    const auto row = table.find(effect);
+    auto& table = helpTable();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    const auto row = table.rows.find(effect);
 
-    if (row == table.end())
+    if (row == table.rows.end())
         return {};
 
     if (const auto exact = row->second.find(parameterID); exact != row->second.end())

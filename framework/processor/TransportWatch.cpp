@@ -8,9 +8,6 @@ namespace ambient
 
 namespace
 {
-constexpr double minTempo = 20.0;
-constexpr double maxTempo = 999.0;
-constexpr double fallbackTempo = 120.0;
 constexpr double ticksPerBeat = 960.0;
 } // namespace
 
@@ -21,7 +18,7 @@ void TransportWatch::reset() noexcept
     hasExpected = false;
 }
 
-bool TransportWatch::startsHere(const VaryTransport& transport, int numSamples, double sampleRate,
+bool TransportWatch::startsHere(const Transport& transport, int numSamples, double sampleRate,
                                 bool offline) noexcept
 {
     const bool playing = transport.isPlaying;
@@ -44,13 +41,6 @@ bool TransportWatch::startsHere(const VaryTransport& transport, int numSamples, 
         hasExpected ? ppq + static_cast<double>(numSamples) * tempoOf(transport) / (60.0 * sampleRate) : 0.0;
 
     return starts;
-}
-
-double tempoOf(const VaryTransport& transport) noexcept
-{
-    if (transport.bpm.has_value() && std::isfinite(*transport.bpm))
-        return std::clamp(*transport.bpm, minTempo, maxTempo);
-    return fallbackTempo;
 }
 
 std::uint32_t seedFromSongPosition(double ppq, std::uint32_t salt) noexcept

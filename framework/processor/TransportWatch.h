@@ -26,7 +26,7 @@ public:
     void reset() noexcept;
 
     // Once per block, with the transport at its first sample: whether playback starts here.
-    bool startsHere(const VaryTransport& transport, int numSamples, double sampleRate, bool offline) noexcept;
+    bool startsHere(const Transport& transport, int numSamples, double sampleRate, bool offline) noexcept;
 
 private:
     bool wasPlaying = false;
@@ -34,9 +34,6 @@ private:
     bool hasExpected = false;
     double expectedPpq = 0.0; // where this block should start if the last one just played on
 };
-
-// The tempo a transport gives, or the 120 BPM assumed when it gives none, limited to what hosts use.
-double tempoOf(const VaryTransport& transport) noexcept;
 
 // A random generator's seed that depends only on the song position (to a 960th of a quarter note)
 // and on salt, which keeps the generators of one start apart. Never 0.

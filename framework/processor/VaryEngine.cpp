@@ -1,6 +1,7 @@
 #include "framework/processor/VaryEngine.h"
 
 #include "framework/processor/TransportWatch.h"
+#include "framework/timing/NoteValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,12 +27,22 @@ float clampRange(double value)
 
 const std::vector<NoteDivision>& getNoteDivisions()
 {
-    static const std::vector<NoteDivision> divisions{
-        {"1/64", 0.0625}, {"1/32 T", 1.0 / 12.0}, {"1/32", 0.125},      {"1/16 T", 1.0 / 6.0},
-        {"1/16", 0.25},   {"1/16 D", 0.375},      {"1/8 T", 1.0 / 3.0}, {"1/8", 0.5},
-        {"1/8 D", 0.75},  {"1/4 T", 2.0 / 3.0},   {"1/4", 1.0},         {"1/4 D", 1.5},
-        {"1/2", 2.0},     {"1/1", 4.0},           {"2 bar", 8.0},       {"4 bar", 16.0},
-        {"8 bar", 32.0}};
+    // In the random bar's order; each text names an entry of the note-value table (checked when this
+    // is compiled).
+    static constexpr int divisionEntries[] = {
+        noteValueIndex("1/64"),  noteValueIndex("1/32 T"), noteValueIndex("1/32"),  noteValueIndex("1/16 T"),
+        noteValueIndex("1/16"),  noteValueIndex("1/16 D"), noteValueIndex("1/8 T"), noteValueIndex("1/8"),
+        noteValueIndex("1/8 D"), noteValueIndex("1/4 T"),  noteValueIndex("1/4"),   noteValueIndex("1/4 D"),
+        noteValueIndex("1/2"),   noteValueIndex("1/1"),    noteValueIndex("2 bar"), noteValueIndex("4 bar"),
+        noteValueIndex("8 bar")};
+
+    static const std::vector<NoteDivision> divisions = []
+    {
+        std::vector<NoteDivision> list;
+        for (const auto entry : divisionEntries)
+            list.push_back({noteValues[entry].text, noteValues[entry].beats});
+        return list;
+    }();
     return divisions;
 }
 
@@ -221,7 +232,7 @@ void VaryEngine::restart(VaryClock& clock, std::uint32_t seed)
     clock.settleNextDraw = true;
 }
 
-void VaryEngine::step(VaryClock& clock, const VaryTransport& transport, double hostSampleRate, int numSamples)
+void VaryEngine::step(VaryClock& clock, const Transport& transport, double hostSampleRate, int numSamples)
 {
     if (hostSampleRate != clock.lastHostSampleRate)
     {

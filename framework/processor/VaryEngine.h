@@ -10,6 +10,8 @@
 // audio thread owns the clock, the offsets and the generator, and publishes display offsets with
 // atomic stores. Nothing here locks or allocates after `rebuild`.
 
+#include "framework/timing/Transport.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -34,8 +36,8 @@ struct NoteDivision
     double beats = 1.0;
 };
 
-// The 17 divisions the random bar lists, ordered by note value and, within one value, triplet,
-// plain, dotted (so not sorted by length).
+// The 17 divisions the random bar lists (note values of the one table, framework/timing/NoteValues.h),
+// ordered by note value and, within one value, triplet, plain, dotted (so not sorted by length).
 const std::vector<NoteDivision>& getNoteDivisions();
 
 // The audio thread's clock for the vary step; lives in the processor.
@@ -51,14 +53,6 @@ struct VaryClock
     // Set by a restart: the next draw is taken at once instead of glided to, so where the offsets stood
     // before the restart leaves no trace.
     bool settleNextDraw = false;
-};
-
-// What the block frame learns from the host's play head for one block.
-struct VaryTransport
-{
-    std::optional<double> bpm;
-    bool isPlaying = false;
-    std::optional<double> ppqPosition;
 };
 
 class VaryEngine
@@ -89,7 +83,7 @@ public:
     void recount();
 
     // Audio thread, once per block before the effective values are computed.
-    void step(VaryClock& clock, const VaryTransport& transport, double hostSampleRate, int numSamples);
+    void step(VaryClock& clock, const Transport& transport, double hostSampleRate, int numSamples);
 
     const VaryOffsets& getCurrentOffsets() const { return currentOffsets; }
 

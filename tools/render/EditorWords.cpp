@@ -10,7 +10,7 @@ juce::AudioProcessorParameter* findParameterByCaption(juce::AudioPluginInstance&
                                                       const juce::String& key)
 {
     for (const auto& row : diriz_azurova::parameterTable)
-        if (row.caption != diriz_azurova::sameAsName && key.trim().equalsIgnoreCase(row.caption))
+        if (row.caption != nullptr && key.trim().equalsIgnoreCase(row.caption))
             return host::findParameter(plugin, row.id);
     return nullptr;
 }

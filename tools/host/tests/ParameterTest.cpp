@@ -1,3 +1,4 @@
+#include "tests/support/ExpectedParameters.h"
 #include "tools/host/ParameterLookup.h"
 #include "tools/host/tests/HostedPlugin.h"
 
@@ -26,46 +27,21 @@ float step(int index, int steps)
     return static_cast<float>(index) / static_cast<float>(steps - 1);
 }
 
-struct ExpectedParameter
+// JUCE's VST3 wrapper gives a step count only to lists and switches; hosts see the integer parameters
+// as continuous ones whose texts are whole numbers.
+int stepsOf(const nimbet::test::ExpectedParameter& expected)
 {
-    const char* id;
-    const char* name;
-    const char* defaultText;
-    int steps; // 0 for a parameter the host sees as continuous
-    float defaultNormalised;
-};
+    return static_cast<int>(expected.entries.size());
+}
 
-// JUCE's VST3 wrapper gives a step count only to lists and switches; hosts see the integer
-// parameters as continuous ones whose texts are whole numbers.
-const ExpectedParameter expectedParameters[] = {
-    {"count", "Count", "16", 0, step(15, 64)},
-    {"size", "Size", "160 ms", 0, skewed(30, 1000, 160, 180)},
-    {"shape", "Shape", "Smooth", 4, 0.0f},
-    {"spray", "Spray", "35.0 %", 0, 0.35f},
-    {"spread", "Spread", "70.0 %", 0, 0.70f},
-    {"transpose", "Transpose", "0 st", 0, step(24, 37)},
-    {"pitchMode", "Pitch Mode", "Chromatic", 5, 0.0f},
-    {"pitchRand", "Pitch Random", "0.00 %", 0, 0.0f},
-    {"lock", "Pitch Lock", "Off", 2, 0.0f},
-    {"freeze", "Freeze", "Off", 2, 0.0f},
-    {"reverse", "Reverse", "Off", 2, 0.0f},
-    {"feedback", "Feedback", "0.00 %", 0, 0.0f},
-    {"voidSize", "Void Size", "60.0 %", 0, 0.60f},
-    {"voidMix", "Void Mix", "25.0 %", 0, 0.25f},
-    {"mix", "Mix", "50.0 %", 0, 0.50f},
-    {"output", "Output", "0.00 dB", 0, linear(-24, 12, 0)},
-    {"engine", "Grain Engine", "Count", 2, 0.0f},
-    {"density", "Density", "18.0 /s", 0, skewed(1, 100, 18, 20)},
-    {"revChance", "Reverse Chance", "0.00 %", 0, 0.0f},
-    {"sizeJitter", "Size Jitter", "25.0 %", 0, 0.25f},
-    {"freePitch", "Free Pitch", "Off", 2, 0.0f},
-    {"voidTone", "Void Tone", "35.0 %", 0, 0.35f},
-    {"sync", "Sync", "Off", 2, 0.0f},
-    {"sizeNote", "Size Note", "1/8", 19, step(9, 19)},
-    {"densityNote", "Density Note", "1/16", 18, step(6, 18)},
-};
+float defaultNormalised(const nimbet::test::ExpectedParameter& e)
+{
+    return e.centre != nimbet::test::noSkew ? skewed(e.minimum, e.maximum, e.defaultValue, e.centre)
+                                            : linear(e.minimum, e.maximum, e.defaultValue);
+}
 
-constexpr int effectParameterCount = 25;
+const auto& expectedParameters = nimbet::test::expectedParameters;
+constexpr int effectParameterCount = static_cast<int>(nimbet::test::expectedParameters.size());
 
 } // namespace
 
@@ -84,15 +60,15 @@ TEST_F(Parameters, HostSeesTheEffectsParametersInOrderWithDefaults)
 
         EXPECT_EQ(parameter.getName(1024), juce::String(expected.name));
         EXPECT_EQ(parameter.getText(parameter.getDefaultValue(), 1024), juce::String(expected.defaultText));
-        EXPECT_NEAR(parameter.getDefaultValue(), expected.defaultNormalised, 1.0e-6);
-        EXPECT_NEAR(parameter.getValue(), expected.defaultNormalised, 1.0e-6);
+        EXPECT_NEAR(parameter.getDefaultValue(), defaultNormalised(expected), 1.0e-6);
+        EXPECT_NEAR(parameter.getValue(), defaultNormalised(expected), 1.0e-6);
         EXPECT_TRUE(parameter.isAutomatable());
         EXPECT_EQ(parameter.getLabel(), ""); // units live in the value text only
-        EXPECT_EQ(parameter.isDiscrete(), expected.steps > 0);
+        EXPECT_EQ(parameter.isDiscrete(), stepsOf(expected) > 0);
 
-        if (expected.steps > 0)
+        if (stepsOf(expected) > 0)
         {
-            EXPECT_EQ(parameter.getNumSteps(), expected.steps);
+            EXPECT_EQ(parameter.getNumSteps(), stepsOf(expected));
         }
     }
 }

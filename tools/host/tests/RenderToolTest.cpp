@@ -204,15 +204,25 @@ TEST_F(RenderTool, SettingsAndProgramAreEchoedAsThePluginShowsThem)
 TEST_F(RenderTool, SettingsTakeTheWordsOfMusiciansAndOfTheEditor)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Size Note=1/4D", "Size Note = 1/4 D"}, {"Size Note=1/4 d", "Size Note = 1/4 D"},
-        {"Size Note=1/4.", "Size Note = 1/4 D"}, {"Size Note=1/8T", "Size Note = 1/8 T"},
-        {"Size Note=1/1", "Size Note = 1 bar"},  {"Size Note=2 bars", "Size Note = 2 bars"},
-        {"Size Note=9", "Size Note = 1/8"},      {"Size Note=0", "Size Note = 1/64"},
-        {"sizeNote=1", "Size Note = 1/32 T"},    {"Density Note=1/16", "Density Note = 1/16"},
-        {"Window=Sloped", "Shape = Sloped"},     {"Pitch Rnd=40", "Pitch Random = 40.0 %"},
-        {"Jitter=10", "Size Jitter = 10.0 %"},   {"Scale=5th", "Pitch Mode = Fifths"},
-        {"scale=MIN", "Pitch Mode = Minor"},     {"Transpose=3.7", "Transpose = +4 st"},
-        {"Transpose=-3.5", "Transpose = -4 st"}, {"Count=20.6", "Count = 21"},
+        {"Size Note=1/4D", "Size Note = 1/4 D"},
+        {"Size Note=1/4 d", "Size Note = 1/4 D"},
+        {"Size Note=1/4.", "Size Note = 1/4 D"},
+        {"Size Note=1/8T", "Size Note = 1/8 T"},
+        {"Size Note=1/1", "Size Note = 1/1"},
+        {"Size Note=2 bars", "Size Note = 2 bar"},
+        {"Size Note=1 bar", "Size Note = 1/1"},
+        {"Size Note=9", "Size Note = 1/8"},
+        {"Size Note=0", "Size Note = 1/64"},
+        {"sizeNote=1", "Size Note = 1/32 T"},
+        {"Density Note=1/16", "Density Note = 1/16"},
+        {"Window=Sloped", "Shape = Sloped"},
+        {"Pitch Rnd=40", "Pitch Random = 40.0 %"},
+        {"Jitter=10", "Size Jitter = 10.0 %"},
+        {"Scale=5th", "Pitch Mode = Fifths"},
+        {"scale=MIN", "Pitch Mode = Minor"},
+        {"Transpose=3.7", "Transpose = +4 st"},
+        {"Transpose=-3.5", "Transpose = -4 st"},
+        {"Count=20.6", "Count = 21"},
     };
 
     juce::StringArray arguments{shortInput().getFullPathName(), "-o", "out.wav", "--tail", "0"};
