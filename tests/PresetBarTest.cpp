@@ -365,7 +365,8 @@ TEST(PresetBarOnDisplay, BrowseMenuUsesTheEditorLook)
     {
         deliverMessages();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* window = desktop.getComponent(i); juce::String(typeid(*window).name()).contains("MenuWindow"))
+            if (auto* window = desktop.getComponent(i);
+                juce::String(typeid(*window).name()).contains("MenuWindow"))
                 menu = window;
         if (menu == nullptr)
             juce::Thread::sleep(10);
