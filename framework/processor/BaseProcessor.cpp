@@ -29,19 +29,11 @@ BaseProcessor::BaseProcessor(juce::AudioProcessorValueTreeState::ParameterLayout
     parameters.state.setProperty(state::randomAmount, static_cast<double>(state::defaultRandomAmount),
                                  nullptr);
 
-    vary.rebuild(*this);
+    effective.build(*this, parameters);
 
     for (auto* parameter : getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
-        auto* raw = ranged != nullptr ? parameters.getRawParameterValue(ranged->getParameterID()) : nullptr;
-
-        rawValues.push_back(raw);
-        effectiveValues.push_back(std::make_unique<std::atomic<float>>(raw != nullptr ? raw->load() : 0.0f));
-
-        if (ranged != nullptr)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
             ranged->addListener(this);
-    }
 
     // A new instance plays the Init program.
     rememberLoadedSound();
@@ -59,7 +51,8 @@ BaseProcessor::~BaseProcessor()
 
 const juce::String BaseProcessor::getName() const
 {
-    return "Tessival Nimbet";
+    // The build's product name, the one the plug-in's formats are named after.
+    return JucePlugin_Name;
 }
 
 void BaseProcessor::announceParameterValues()
@@ -73,12 +66,7 @@ void BaseProcessor::announceParameterValues()
 
 const std::atomic<float>* BaseProcessor::getEffectiveParameterValue(const char* parameterID) const
 {
-    const auto index = vary.indexOf(parameterID);
-
-    if (index >= 0 && index < static_cast<int>(effectiveValues.size()))
-        return effectiveValues[(size_t)index].get();
-
-    return parameters.getRawParameterValue(parameterID);
+    return effective.pointerFor(parameterID, parameters);
 }
 
 bool BaseProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
@@ -110,25 +98,6 @@ Transport BaseProcessor::readTransport()
     return transport;
 }
 
-double BaseProcessor::playbackSampleRate() const
-{
-    const auto rate = getSampleRate();
-    return rate > 0.0 ? rate : preparedSampleRate;
-}
-
-void BaseProcessor::stepVary(int numSamples, const Transport& transport, double sampleRate)
-{
-    vary.step(varyClock, transport, sampleRate, numSamples);
-
-    const auto& offsets = vary.getCurrentOffsets();
-
-    for (size_t i = 0; i < effectiveValues.size(); ++i)
-        if (rawValues[i] != nullptr)
-            effectiveValues[i]->store(
-                vary.apply(static_cast<int>(i), rawValues[i]->load(std::memory_order_relaxed), offsets),
-                std::memory_order_relaxed);
-}
-
 void BaseProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -145,82 +114,35 @@ void BaseProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuf
     if (numChannels < 2)
         return;
 
-    const auto transport = readTransport();
-    const auto numSamples = buffer.getNumSamples();
-    const auto starts =
-        transportWatch.startsHere(transport, numSamples, playbackSampleRate(), isNonRealtime());
+    steps.buffer = &buffer;
+    steps.midi = &midi;
+    stepper.process(buffer.getNumSamples(), readTransport(), repeatable.load(std::memory_order_relaxed),
+                    isNonRealtime(), getSampleRate(), steps);
+}
 
-    if (!repeatable.load(std::memory_order_relaxed))
+void BaseProcessor::Steps::startAgain(double ppq)
+{
+    // Salts keep vary's generator and the effect's apart.
+    processor.effective.restart(seedFromSongPosition(ppq, 1));
+}
+
+void BaseProcessor::Steps::beginStep(const Transport& transport, int stepSamples, double sampleRate)
+{
+    processor.effective.step(stepSamples, transport, sampleRate);
+}
+
+void BaseProcessor::Steps::processPiece(int offset, int length)
+{
+    if (offset == 0 && length == buffer->getNumSamples())
     {
-        blockTransport = transport;
-        blockStep = {true, numSamples};
-        stepPpqValid = false;
-        stepVary(numSamples, transport, getSampleRate());
-        processAudio(buffer, midi);
+        processor.processAudio(*buffer, *midi);
         return;
     }
 
-    if (starts)
-    {
-        // Salts keep vary's generator and the effect's apart. The effect starts over after the first
-        // step's vary values are in, so it settles to those and not to the ones before the start.
-        vary.restart(varyClock, seedFromSongPosition(transport.ppqPosition.value_or(0.0), 1));
-        stepPosition = 0;
-        stepPpqValid = false;
-        restartPending = true;
-    }
-
-    processInSteps(buffer, midi, transport);
-}
-
-void BaseProcessor::processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
-                                   const Transport& transport)
-{
-    const auto numSamples = buffer.getNumSamples();
-    const auto sampleRate = playbackSampleRate();
-
-    for (int done = 0; done < numSamples;)
-    {
-        const int length = std::min(numSamples - done, repeatableStepSamples - stepPosition);
-
-        if (stepPosition == 0)
-        {
-            // The song position of the step's first sample, counted on from the start in whole steps
-            // rather than taken from the host block by block: blocks of different sizes report it with
-            // different rounding, and a vary division or a grid line must not move by a sample for that.
-            blockTransport = transport;
-            if (transport.isPlaying && transport.ppqPosition.has_value() && sampleRate > 0.0)
-            {
-                stepPpq = stepPpqValid
-                              ? stepPpq + stepBeats
-                              : *transport.ppqPosition + done * tempoOf(transport) / (60.0 * sampleRate);
-                stepPpqValid = true;
-                stepBeats = repeatableStepSamples * tempoOf(transport) / (60.0 * sampleRate);
-                blockTransport.ppqPosition = stepPpq;
-            }
-            else
-                stepPpqValid = false;
-
-            stepVary(repeatableStepSamples, blockTransport, sampleRate);
-            blockStep = {true, repeatableStepSamples};
-
-            if (restartPending)
-            {
-                restartPending = false;
-                restartFrom(transport.ppqPosition.value_or(0.0));
-            }
-        }
-        else
-            blockStep = {false, repeatableStepSamples};
-
-        // A view of the block's channels from done on: no copy, no allocation.
-        juce::AudioBuffer<float> piece(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), done,
-                                       length);
-        processAudio(piece, midi);
-
-        stepPosition = (stepPosition + length) % repeatableStepSamples;
-        done += length;
-    }
+    // A view of the block's channels from offset on: no copy, no allocation.
+    juce::AudioBuffer<float> piece(buffer->getArrayOfWritePointers(), buffer->getNumChannels(), offset,
+                                   length);
+    processor.processAudio(piece, *midi);
 }
 
 void BaseProcessor::setRepeatable(bool shouldBeRepeatable)
@@ -230,17 +152,11 @@ void BaseProcessor::setRepeatable(bool shouldBeRepeatable)
 
 void BaseProcessor::parameterValueChanged(int parameterIndex, float newValue)
 {
-    if (parameterIndex < 0 || parameterIndex >= static_cast<int>(effectiveValues.size()))
+    if (parameterIndex < 0 || parameterIndex >= getParameters().size())
         return;
 
-    auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(getParameters()[parameterIndex]);
-
-    if (ranged == nullptr)
-        return;
-
-    const auto plain = ranged->convertFrom0to1(newValue);
-    effectiveValues[(size_t)parameterIndex]->store(
-        vary.apply(parameterIndex, plain, vary.getCurrentOffsets()), std::memory_order_relaxed);
+    if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(getParameters()[parameterIndex]))
+        effective.parameterChanged(parameterIndex, ranged->convertFrom0to1(newValue));
 }
 
 namespace

@@ -1,11 +1,17 @@
 #pragma once
 
-// The processor base every effect of the framework derives from: identity, buses, the block frame
-// around the effect's audio hook, and a registry that gives the audio code one stable pointer per
-// parameter to the value it should hear (the plain value moved by its vary offset).
+// The processor base every effect of the framework derives from, as a host and the editor see it. It is
+// composed of parts that own their state: the block stepper (BlockStepper: blocks into the steps the
+// effect hears), the effective values with vary (EffectiveValues), the undo history (UndoHistory) and
+// the user presets (UserPresets); the state, programs, presets, randomise and undo operations below are
+// implemented one group per file (ProcessorState, Programs, PresetFiles, Randomise, UndoHistory,
+// LoadedSound).
 
+#include "framework/processor/BlockStepper.h"
+#include "framework/processor/EffectiveValues.h"
 #include "framework/processor/Program.h"
 #include "framework/processor/TransportWatch.h"
+#include "framework/processor/UndoHistory.h"
 #include "framework/processor/UserPresets.h"
 #include "framework/processor/VaryEngine.h"
 
@@ -73,7 +79,7 @@ public:
 
     // While repeatable, the parameters and vary are read every this many samples from the start,
     // whatever the host's block size; blocks are cut at these steps.
-    static constexpr int repeatableStepSamples = 64;
+    static constexpr int repeatableStepSamples = BlockStepper::repeatableStepSamples;
 
     // The editor's size as a multiple of its design size, as the user last left it; nothing until the
     // user resizes. Stored with the host's state (not with presets or undo steps: a window size is
@@ -138,12 +144,12 @@ public:
     void redo();
     bool canUndo();
     bool canRedo() const;
-    int getUndoHistorySize() const { return static_cast<int>(undoHistory.size()); }
-    int getUndoIndex() const { return undoIndex; }
+    int getUndoHistorySize() const { return undoHistory.size(); }
+    int getUndoIndex() const { return undoHistory.index(); }
     static bool isSameSnapshot(const juce::ValueTree& entry, const juce::ValueTree& snapshot);
 
-    VaryEngine& getVary() { return vary; }
-    const VaryEngine& getVary() const { return vary; }
+    VaryEngine& getVary() { return effective.vary(); }
+    const VaryEngine& getVary() const { return effective.vary(); }
 
 protected:
     // The effect's audio; called for every block of at least two channels, or, while repeatable, for
@@ -153,13 +159,9 @@ protected:
     // What processAudio may ask about its call. A step starts when the parameters and the vary values
     // are new: at every block, or while repeatable at every repeatableStepSamples; samples is the
     // length the step covers. The transport is the host's at the step's first sample.
-    struct BlockStep
-    {
-        bool starts = true;
-        int samples = 0;
-    };
-    const BlockStep& getBlockStep() const { return blockStep; }
-    const Transport& getBlockTransport() const { return blockTransport; }
+    using BlockStep = BlockStepper::Step;
+    const BlockStep& getBlockStep() const { return stepper.currentStep(); }
+    const Transport& getBlockTransport() const { return stepper.currentTransport(); }
 
     // While repeatable, called on the audio thread when playback starts at song position ppq (in
     // quarter notes), before that block's audio: the effect starts over, seeding its generators with
@@ -169,23 +171,34 @@ protected:
     // From prepareToPlay, with its rate: the next playing block counts as a start, and the next step
     // begins at once. The rate stands in for getSampleRate() where a caller prepares the processor
     // without telling the base class (hosts always do; tests and tools may not).
-    void preparePlayback(double sampleRate)
-    {
-        preparedSampleRate = sampleRate;
-        transportWatch.reset();
-        stepPosition = 0;
-        stepPpqValid = false;
-    }
+    void preparePlayback(double sampleRate) { stepper.prepare(sampleRate); }
 
     virtual void writeExtraState(juce::ValueTree& extra) { juce::ignoreUnused(extra); }
     virtual void readExtraState(const juce::ValueTree& extra) { juce::ignoreUnused(extra); }
     virtual void programLoaded(int programIndex) { juce::ignoreUnused(programIndex); }
 
 private:
-    void stepVary(int numSamples, const Transport& transport, double sampleRate);
-    double playbackSampleRate() const;
+    // The stepper's client: the vary step and the effect's hooks, in the order it calls them.
+    class Steps : public BlockStepper::Client
+    {
+    public:
+        explicit Steps(BaseProcessor& owner)
+            : processor(owner)
+        {
+        }
+        void startAgain(double ppq) override;
+        void beginStep(const Transport& transport, int stepSamples, double sampleRate) override;
+        void startEffectAgain(double ppq) override { processor.restartFrom(ppq); }
+        void processPiece(int offset, int length) override;
+
+        juce::AudioBuffer<float>* buffer = nullptr;
+        juce::MidiBuffer* midi = nullptr;
+
+    private:
+        BaseProcessor& processor;
+    };
+
     Transport readTransport();
-    void processInSteps(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, const Transport& transport);
     juce::ValueTree copyStateWithChildren();
     void applyProgram(int index);
     void setCurrentPresetName(const juce::String& name);
@@ -198,41 +211,37 @@ private:
     bool differsFromLoadedSound(const juce::ValueTree& sound);
     void resetUndoHistory();
 
-    VaryEngine vary;
-    std::vector<std::atomic<float>*> rawValues;
-    std::vector<std::unique_ptr<std::atomic<float>>> effectiveValues;
-    VaryClock varyClock;
+    // Audio: the values the audio code hears, and the steps the blocks are cut into.
+    EffectiveValues effective;
+    BlockStepper stepper;
+    Steps steps{*this};
     std::atomic<bool> repeatable{false};
-    TransportWatch transportWatch;
-    double preparedSampleRate = 0.0;
-    BlockStep blockStep;
-    Transport blockTransport;
-    int stepPosition = 0;   // samples into the current step, while repeatable
-    double stepPpq = 0.0;   // song position of the current step, while repeatable and playing
-    double stepBeats = 0.0; // quarter notes the current step lasts at its tempo
-    bool stepPpqValid = false;
-    bool restartPending = false;
 
 public:
+    // The parameters and their state tree (the host's and the snapshots' form, see ProcessorState.cpp).
     juce::AudioProcessorValueTreeState parameters;
 
 private:
+    // Identity.
     juce::String description;
     juce::uint32 accentColour = 0;
+    double tailSeconds = 0.0;
+
+    // Programs and presets: what is loaded, and the sound it left (for the modified mark).
     std::vector<Program> programs;
     int currentProgram = 0;
     juce::String currentPresetName{"Init"};
     juce::File currentPresetFile;
     juce::ValueTree loadedSound;
-    // 0 while the user has not chosen a size.
-    std::atomic<float> editorScale{0.0f};
-    double tailSeconds = 0.0;
+    UserPresets userPresets;
+
+    // Randomise and undo.
     std::set<juce::String> randomExclusions;
-    std::vector<juce::ValueTree> undoHistory;
-    int undoIndex = -1;
+    UndoHistory undoHistory;
     juce::Random random;
 
-    UserPresets userPresets;
+    // The editor's size, 0 while the user has not chosen one.
+    std::atomic<float> editorScale{0.0f};
 
     // The host may store, restore and change programs from any thread: this guards the state tree's
     // root, the program index and the preset name against each other (never taken on the audio thread).

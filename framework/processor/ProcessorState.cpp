@@ -68,7 +68,7 @@ juce::ValueTree BaseProcessor::copyStateWithChildren()
     writeExtraState(extra);
     copy.appendChild(extra, nullptr);
 
-    vary.write(copy);
+    getVary().write(copy);
     return copy;
 }
 
@@ -177,7 +177,7 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
     }
 
     readExtraState(tree.getChildWithName(state::extraType));
-    vary.read(tree.getChildWithName(state::varyType));
+    getVary().read(tree.getChildWithName(state::varyType));
 
     // The program or preset the sound was changed from is not in the state, only that it was: the mark
     // stays until the next program or preset is loaded or saved.
@@ -229,7 +229,7 @@ void BaseProcessor::applySnapshot(const juce::ValueTree& snapshot)
     }
 
     readExtraState(snapshot.getChildWithName(state::extraType));
-    vary.read(snapshot.getChildWithName(state::varyType));
+    getVary().read(snapshot.getChildWithName(state::varyType));
 }
 
 } // namespace ambient

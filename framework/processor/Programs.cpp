@@ -75,7 +75,7 @@ void BaseProcessor::applyProgram(int index)
     }
 
     programLoaded(index);
-    vary.read(juce::ValueTree());
+    getVary().read(juce::ValueTree());
 }
 
 } // namespace ambient

@@ -1,5 +1,7 @@
 // Undo and redo over whole-state snapshots, kept on the message thread only.
 
+#include "framework/processor/UndoHistory.h"
+
 #include "framework/processor/BaseProcessor.h"
 #include "framework/processor/StateTree.h"
 
@@ -10,8 +12,6 @@ namespace ambient
 {
 namespace
 {
-constexpr size_t maxUndoEntries = 100;
-
 // Values this close count as unchanged, so a knob's float round trip adds no step.
 constexpr double sameValueTolerance = 0.00001;
 
@@ -22,7 +22,7 @@ bool isMessageThread()
 }
 } // namespace
 
-bool BaseProcessor::isSameSnapshot(const juce::ValueTree& entry, const juce::ValueTree& snapshot)
+bool UndoHistory::isSameSound(const juce::ValueTree& entry, const juce::ValueTree& snapshot)
 {
     for (const auto& type : {state::extraType, state::varyType})
         if (!entry.getChildWithName(type).isEquivalentTo(snapshot.getChildWithName(type)))
@@ -65,29 +65,62 @@ bool BaseProcessor::isSameSnapshot(const juce::ValueTree& entry, const juce::Val
     return matched == snapshotCount;
 }
 
+void UndoHistory::push(juce::ValueTree snapshot)
+{
+    if (current >= 0 && isSameSound(entries[(size_t)current], snapshot))
+        return;
+
+    entries.resize((size_t)(current + 1));
+    entries.push_back(std::move(snapshot));
+
+    if (entries.size() > maxEntries)
+        entries.erase(entries.begin());
+
+    current = static_cast<int>(entries.size()) - 1;
+}
+
+juce::ValueTree UndoHistory::stepBack()
+{
+    // A copy: applying it notifies listeners, which may record history of their own.
+    return current > 0 ? juce::ValueTree(entries[(size_t)--current]) : juce::ValueTree();
+}
+
+juce::ValueTree UndoHistory::stepForward()
+{
+    return current >= 0 && current < size() - 1 ? juce::ValueTree(entries[(size_t)++current])
+                                                : juce::ValueTree();
+}
+
+bool UndoHistory::canStepBack(const juce::ValueTree& soundNow) const
+{
+    return current > 0 || (current == 0 && !isSameSound(entries.front(), soundNow));
+}
+
+bool UndoHistory::canStepForward() const
+{
+    return current >= 0 && current < size() - 1;
+}
+
+void UndoHistory::clear()
+{
+    entries.clear();
+    current = -1;
+}
+
+bool BaseProcessor::isSameSnapshot(const juce::ValueTree& entry, const juce::ValueTree& snapshot)
+{
+    return UndoHistory::isSameSound(entry, snapshot);
+}
+
 void BaseProcessor::pushUndoState()
 {
-    if (!isMessageThread())
-        return;
-
-    auto snapshot = createSnapshot();
-
-    if (undoIndex >= 0 && isSameSnapshot(undoHistory[(size_t)undoIndex], snapshot))
-        return;
-
-    undoHistory.resize((size_t)(undoIndex + 1));
-    undoHistory.push_back(std::move(snapshot));
-
-    if (undoHistory.size() > maxUndoEntries)
-        undoHistory.erase(undoHistory.begin());
-
-    undoIndex = static_cast<int>(undoHistory.size()) - 1;
+    if (isMessageThread())
+        undoHistory.push(createSnapshot());
 }
 
 void BaseProcessor::resetUndoHistory()
 {
     undoHistory.clear();
-    undoIndex = -1;
     pushUndoState();
 }
 
@@ -103,32 +136,28 @@ void BaseProcessor::undo()
 {
     pushUndoState();
 
-    // A copy: applying it notifies listeners, which may record history of their own.
-    if (undoIndex > 0)
-        applySnapshot(juce::ValueTree(undoHistory[(size_t)--undoIndex]));
+    if (const auto earlier = undoHistory.stepBack(); earlier.isValid())
+        applySnapshot(earlier);
 
     sendChangeMessage();
 }
 
 void BaseProcessor::redo()
 {
-    if (undoIndex >= 0 && undoIndex < getUndoHistorySize() - 1)
-        applySnapshot(juce::ValueTree(undoHistory[(size_t)++undoIndex]));
+    if (const auto later = undoHistory.stepForward(); later.isValid())
+        applySnapshot(later);
 
     sendChangeMessage();
 }
 
 bool BaseProcessor::canUndo()
 {
-    if (undoIndex > 0)
-        return true;
-
-    return undoIndex == 0 && !isSameSnapshot(undoHistory.front(), createSnapshot());
+    return undoHistory.index() > 0 || (undoHistory.index() == 0 && undoHistory.canStepBack(createSnapshot()));
 }
 
 bool BaseProcessor::canRedo() const
 {
-    return undoIndex >= 0 && undoIndex < getUndoHistorySize() - 1;
+    return undoHistory.canStepForward();
 }
 
 } // namespace ambient
