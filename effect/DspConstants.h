@@ -16,4 +16,8 @@ constexpr float highestOnePoleCutoff = 0.49f;
 // read the tables and must include nothing with inline functions (see DspKernelsImpl.h).
 constexpr int windowPoints = 1024;
 
+// The longest run of samples the engine renders a voice over in one go (its buffers hold this many);
+// the vector kernels are written for it.
+constexpr int maxRunSamples = 64;
+
 } // namespace diriz_azurova

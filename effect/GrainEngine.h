@@ -85,19 +85,8 @@ public:
 
     const GrainMonitorFeed& monitorFeed() const noexcept { return monitor; }
 
-    // Read-only views of the state, for tests and diagnostics.
-    const GrainSettings& currentSettings() const noexcept { return settings; }
-    const GrainVoice& voice(int index) const noexcept { return voices[static_cast<std::size_t>(index)]; }
-    const CaptureBuffer& captureBuffer() const noexcept { return capture; }
-    const VoidReverb& voidReverb() const noexcept { return reverb; }
-    float smoothedVoiceCount() const noexcept { return smoothedCount; }
-    float smoothedVoidMixLevel() const noexcept { return smoothedVoidMix; }
-    double safetyDistanceSamples() const noexcept { return safetyDistance; }
-    bool isFrozen() const noexcept { return frozen; }
-    const LinearRamp& mixRamp() const noexcept { return mixSmoother; }
-    const LinearRamp& outputRamp() const noexcept { return outputSmoother; }
-    uint32_t randomState() const noexcept { return random.state(); }
-    int64_t samplesProcessed() const noexcept { return clock; }
+    // The tests' read-only view of the state (tests/EngineViews.h).
+    friend class GrainEngineView;
 
 private:
     void scheduleBlockStart() noexcept;
@@ -114,7 +103,7 @@ private:
 
     // Samples rendered voice by voice between two scheduling events, at most. Short enough that a
     // grain keeping its safety distance never reaches audio recorded during the run.
-    static constexpr int maxRunLength = 64;
+    static constexpr int maxRunLength = maxRunSamples;
 
     const DspKernels* kernels = &bestDspKernels();
     GrainWindows windows;

@@ -121,9 +121,10 @@ void drawBackground(juce::Graphics& g, float w, float h, float pixelScale)
     const auto a = plotArea(w, h);
     const float thin = juce::jmax(0.5f * s, 1.0f);
 
-    // One grid line per second.
+    // One grid line per whole second inside the span (the present's edge has its own marker).
     g.setColour(vx::colours::text.withAlpha(alphaByte(18)));
-    for (int i = 1; i <= 6; ++i)
+    const int lastWholeSecond = static_cast<int>(std::ceil(spanSeconds)) - 1;
+    for (int i = 1; i <= lastWholeSecond; ++i)
         g.fillRect(a.right() - static_cast<float>(i) * a.width / spanSeconds, 8.0f * s, thin,
                    a.height - 4.0f * s);
 
@@ -213,18 +214,6 @@ void drawCentreLine(juce::Graphics& g, const ColumnBars& bars)
         return;
     g.setColour(grainColour.withAlpha(alphaByte(5)));
     g.fillRect(bars.centreLine);
-}
-
-void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed,
-                 std::vector<float>& columns)
-{
-    ColumnBars bars;
-    columnBars(area, feed, columns, bars);
-    if (bars.bars.isEmpty())
-        return;
-    g.setGradientFill(barGradient(area));
-    g.fillRectList(bars.bars);
-    drawCentreLine(g, bars);
 }
 
 void copyCovered(juce::Image& dest, const juce::Image& source, juce::Rectangle<float> r)
@@ -431,12 +420,6 @@ void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValue
     }
 
     lights.draw(g, s, b, hx, y);
-}
-
-void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain)
-{
-    GrainLights lights;
-    drawGrain(g, area, grain, lights);
 }
 
 void drawGrains(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed, GrainLights& lights)

@@ -55,10 +55,6 @@ juce::ColourGradient barGradient(const PlotArea& area);
 
 void drawCentreLine(juce::Graphics& g, const ColumnBars& bars);
 
-// The live layers. `columns` is scratch space, resized here.
-void drawColumns(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed,
-                 std::vector<float>& columns);
-
 // Copies the pixels of source inside r (in pixels, fractional edges blended by how much of each
 // pixel they cover) onto dest, which has the same format. Filling a list of small rectangles with
 // a gradient makes the renderer build and sort an edge table for all of them; copying them out of
@@ -88,7 +84,6 @@ private:
 
 void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain,
                GrainLights& lights);
-void drawGrain(juce::Graphics& g, const PlotArea& area, const GrainSnapshotValues& grain);
 void drawGrains(juce::Graphics& g, const PlotArea& area, const GrainMonitorFeed& feed, GrainLights& lights);
 
 // Horizontal position of a point this many seconds behind the present.

@@ -55,16 +55,8 @@ public:
     // another).
     void useKernels(const DspKernels& k) noexcept { kernels = &k; }
 
-    // Read-only views for tests and diagnostics.
-    float lineLength(int line) const noexcept { return network.length[static_cast<std::size_t>(line)]; }
-    float lineGain(int line) const noexcept { return network.gain[static_cast<std::size_t>(line)]; }
-    float dampingCoefficient() const noexcept { return network.damping; }
-    float predelaySamples() const noexcept { return predelay; }
-    int32_t allpassDelay(int channel, int stage) const noexcept
-    {
-        return allpasses[static_cast<std::size_t>(channel * numAllpasses + stage)].delay;
-    }
-    float modulationDepth() const noexcept { return network.depth; }
+    // The tests' read-only view of the state (tests/EngineViews.h).
+    friend class VoidReverbView;
 
 private:
     // Longest run the stages take at once; also bounded by the shortest allpass delay.

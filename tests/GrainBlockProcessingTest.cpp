@@ -1,4 +1,5 @@
 #include "GrainTestSignals.h"
+#include "tests/EngineViews.h"
 #include "tests/support/WorstCase.h"
 
 #include <gtest/gtest.h>
@@ -88,11 +89,11 @@ TEST(GrainBlockProcessing, VoidMixFadesInOverFiftyMillisecondsAfterPrepare)
     auto engine = preparedEngine(params);
     TestSignal signal;
     run(*engine, params, signal, 1, 1);
-    EXPECT_NEAR(engine->smoothedVoidMixLevel(), 1.0f - std::exp(-1.0f / 2400.0f), 1e-6f);
+    EXPECT_NEAR(inspect(*engine).smoothedVoidMixLevel(), 1.0f - std::exp(-1.0f / 2400.0f), 1e-6f);
     run(*engine, params, signal, 2399, 64);
-    EXPECT_NEAR(engine->smoothedVoidMixLevel(), 1.0f - std::exp(-1.0f), 0.001f);
+    EXPECT_NEAR(inspect(*engine).smoothedVoidMixLevel(), 1.0f - std::exp(-1.0f), 0.001f);
     run(*engine, params, signal, 4 * 2400, 64);
-    EXPECT_NEAR(engine->smoothedVoidMixLevel(), 1.0f, 0.01f);
+    EXPECT_NEAR(inspect(*engine).smoothedVoidMixLevel(), 1.0f, 0.01f);
 }
 
 TEST(GrainBlockProcessing, FullFeedbackStaysBoundedForBoundedInput)
@@ -119,7 +120,7 @@ TEST(GrainBlockProcessing, FullFeedbackStaysBoundedForBoundedInput)
     ASSERT_TRUE(allFinite(out));
     EXPECT_LT(peakOf(out), 20.0f);
     // What is recorded is the input plus at most ±0.95 from tanh.
-    const auto& cap = engine->captureBuffer();
+    const auto& cap = inspect(*engine).captureBuffer();
     for (int64_t i = 0; i < cap.size(); ++i)
         ASSERT_LE(std::abs(cap.leftAt(i)), 1.95f + 1e-6f);
 }
@@ -150,7 +151,7 @@ TEST(GrainBlockProcessing, NonFiniteInputIsTreatedAsSilence)
     EXPECT_TRUE(allFinite(outL));
     EXPECT_TRUE(allFinite(outR));
     EXPECT_GT(peakOf(outL), 0.01f);
-    const auto& cap = engine->captureBuffer();
+    const auto& cap = inspect(*engine).captureBuffer();
     for (int64_t i = 0; i < cap.size(); ++i)
         ASSERT_TRUE(std::isfinite(cap.leftAt(i)) && std::isfinite(cap.rightAt(i)));
 }
@@ -174,8 +175,8 @@ TEST_P(EveryHostRate, EveryBlockSizeGivesFiniteAudibleOutput)
     for (int blockSize : {1, 2, 31, 64, 1000, 4096, 8192})
     {
         auto engine = preparedEngine(params, c.sampleRate);
-        ASSERT_EQ(engine->captureBuffer().size(), c.bufferLength);
-        ASSERT_EQ(engine->captureBuffer().writePosition(), c.bufferLength);
+        ASSERT_EQ(inspect(*engine).captureBuffer().size(), c.bufferLength);
+        ASSERT_EQ(inspect(*engine).captureBuffer().writePosition(), c.bufferLength);
         const int n =
             blockSize == 1 ? static_cast<int>(c.sampleRate * 0.3) : static_cast<int>(c.sampleRate * 1.2);
         std::vector<float> out;
@@ -183,7 +184,7 @@ TEST_P(EveryHostRate, EveryBlockSizeGivesFiniteAudibleOutput)
         run(*engine, params, signal, n, blockSize, &out);
         EXPECT_TRUE(allFinite(out)) << "block " << blockSize;
         EXPECT_GT(peakOf(out, out.size() / 2), 0.01f) << "block " << blockSize;
-        EXPECT_EQ(engine->captureBuffer().writePosition(), c.bufferLength + n);
+        EXPECT_EQ(inspect(*engine).captureBuffer().writePosition(), c.bufferLength + n);
     }
 }
 
@@ -204,11 +205,11 @@ TEST(GrainBlockProcessing, PrepareCanBeCalledAgainAtAnyTime)
     {
         run(*engine, params, signal, 7777, 300, &out);
         engine->prepare(rate, params);
-        EXPECT_EQ(engine->captureBuffer().writePosition(), engine->captureBuffer().size());
+        EXPECT_EQ(inspect(*engine).captureBuffer().writePosition(), inspect(*engine).captureBuffer().size());
         EXPECT_EQ(grain_test::activeVoices(*engine), 0);
         EXPECT_EQ(engine->monitorFeed().completedBins(), 0);
-        EXPECT_EQ(engine->currentSettings().sampleRate, static_cast<float>(rate));
-        EXPECT_EQ(engine->smoothedVoidMixLevel(), 0.0f);
+        EXPECT_EQ(inspect(*engine).currentSettings().sampleRate, static_cast<float>(rate));
+        EXPECT_EQ(inspect(*engine).smoothedVoidMixLevel(), 0.0f);
     }
     run(*engine, params, signal, 44100, 512, &out);
     EXPECT_TRUE(allFinite(out));
@@ -247,12 +248,12 @@ TEST(GrainMonitorFeed, BinsCountRecordedFramesAndRecordsMirrorTheVoices)
         EXPECT_LE(feed.bin(300 - j), 0.3f);
     }
 
-    const double w = static_cast<double>(engine->captureBuffer().writePosition());
+    const double w = static_cast<double>(inspect(*engine).captureBuffer().writePosition());
     int active = 0;
     for (int k = 0; k < numGrainVoices; ++k)
     {
         const auto rec = feed.record(k);
-        const auto& v = engine->voice(k);
+        const auto& v = inspect(*engine).voice(k);
         EXPECT_EQ((rec.flags & GrainSnapshot::flagActive) != 0, v.active);
         EXPECT_EQ((rec.flags & GrainSnapshot::flagBackwards) != 0, v.rate < 0.0);
         EXPECT_EQ(rec.serial, v.serial);

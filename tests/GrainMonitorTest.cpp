@@ -80,6 +80,26 @@ float peakBrightness(const juce::Image& image, int x, int y)
             best = std::max(best, brightness(image, x + dx, y + dy));
     return best;
 }
+
+// The bars painted straight with their gradient, as the monitor's cached fill must look.
+void drawBars(juce::Graphics& g, const monitor::PlotArea& area, const GrainMonitorFeed& feed,
+              std::vector<float>& columns)
+{
+    monitor::ColumnBars bars;
+    monitor::columnBars(area, feed, columns, bars);
+    if (bars.bars.isEmpty())
+        return;
+    g.setGradientFill(monitor::barGradient(area));
+    g.fillRectList(bars.bars);
+    monitor::drawCentreLine(g, bars);
+}
+
+// One grain with sprites of its own, as if no other grain had been drawn before it.
+void drawLoneGrain(juce::Graphics& g, const monitor::PlotArea& area, const GrainSnapshotValues& grain)
+{
+    monitor::GrainLights lights;
+    monitor::drawGrain(g, area, grain, lights);
+}
 } // namespace
 
 TEST_F(MonitorFixture, PlotAreaLeavesTheGutterAndMargins)
@@ -111,11 +131,11 @@ TEST_F(MonitorFixture, LiveLayersStayInsideTheRepaintedArea)
             juce::Graphics g(image);
             completeBins(256);
             std::vector<float> columns;
-            monitor::drawColumns(g, area, *feed, columns);
+            drawBars(g, area, *feed, columns);
             monitor::drawNowMarker(g, area, true);
             for (const float age : {0.0f, 7.5f})
                 for (const float pan : {-1.0f, 1.0f})
-                    monitor::drawGrain(g, area, grain(age, age + 0.3f, 0.5f, pan, 1.0f));
+                    drawLoneGrain(g, area, grain(age, age + 0.3f, 0.5f, pan, 1.0f));
         }
 
         for (int y = 0; y < image.getHeight(); ++y)
@@ -175,7 +195,7 @@ TEST_F(MonitorFixture, BarsCutOutOfTheFillLookLikeBarsFilledOneByOne)
             g.addTransform(juce::AffineTransform::scale(scale));
             const auto area = monitor::plotArea(static_cast<float>(width), static_cast<float>(height));
             std::vector<float> columns;
-            monitor::drawColumns(g, area, *feed, columns);
+            drawBars(g, area, *feed, columns);
             monitor::drawNowMarker(g, area, false);
         }
 
@@ -205,7 +225,7 @@ TEST_F(MonitorFixture, EachGrainStaysInsideItsBounds)
         juce::Image image(juce::Image::ARGB, width, height, true);
         {
             juce::Graphics g(image);
-            monitor::drawGrain(g, area, g0);
+            drawLoneGrain(g, area, g0);
         }
         const auto bounds = monitor::grainBounds(area, g0).getSmallestIntegerContainer();
         for (int y = 0; y < height; ++y)
@@ -253,10 +273,10 @@ TEST_F(MonitorFixture, CachedLightsLookTheSameWhateverWasDrawnBefore)
         const auto apart = picture(
             [&](juce::Graphics& g)
             {
-                monitor::drawGrain(g, area, faint);
+                drawLoneGrain(g, area, faint);
                 juce::Graphics::ScopedSaveState state(g);
                 g.setColour(juce::Colours::black);
-                monitor::drawGrain(g, area, next);
+                drawLoneGrain(g, area, next);
             });
 
         for (int y = 0; y < together.getHeight(); ++y)

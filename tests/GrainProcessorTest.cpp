@@ -3,6 +3,7 @@
 #include "AllocationCounter.h"
 #include "GrainTestSignals.h"
 #include "effect/DirizAzurovaProcessor.h"
+#include "tests/EngineViews.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(GrainProcessor, ReadsEveryParameterIntoTheEngine)
 
     processor.prepareToPlay(48000.0, 512);
     render(processor, 1, 64);
-    const auto& s = processor.getGrainEngine().currentSettings();
+    const auto& s = inspect(processor.getGrainEngine()).currentSettings();
     EXPECT_EQ(s.count, 23);
     EXPECT_FLOAT_EQ(s.size, 345.0f);
     EXPECT_EQ(s.shape, 2);
@@ -74,8 +75,9 @@ TEST(GrainProcessor, ReadsEveryParameterIntoTheEngine)
     EXPECT_TRUE(s.freePitch);
     EXPECT_FLOAT_EQ(s.voidTone, 0.9f);
     EXPECT_EQ(s.sampleRate, 48000.0f);
-    EXPECT_FLOAT_EQ(processor.getGrainEngine().mixRamp().targetValue(), 0.65f);
-    EXPECT_FLOAT_EQ(processor.getGrainEngine().outputRamp().targetValue(), std::pow(10.0f, -6.0f / 20.0f));
+    EXPECT_FLOAT_EQ(inspect(processor.getGrainEngine()).mixRamp().targetValue(), 0.65f);
+    EXPECT_FLOAT_EQ(inspect(processor.getGrainEngine()).outputRamp().targetValue(),
+                    std::pow(10.0f, -6.0f / 20.0f));
 }
 
 TEST(GrainProcessor, MatchesTheBareEngineAndIsDeterministic)

@@ -1,4 +1,5 @@
 #include "GrainTestSignals.h"
+#include "tests/EngineViews.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,9 @@ void watchSpawns(GrainEngine& engine, GrainParameterValues& params, int numSampl
         engine.process(&l, &r, 1, params);
         for (int k = 0; k < numGrainVoices; ++k)
         {
-            if (engine.voice(k).serial != serials[static_cast<std::size_t>(k)])
+            if (inspect(engine).voice(k).serial != serials[static_cast<std::size_t>(k)])
             {
-                serials[static_cast<std::size_t>(k)] = engine.voice(k).serial;
+                serials[static_cast<std::size_t>(k)] = inspect(engine).voice(k).serial;
                 onSpawn(k, engine);
             }
         }
@@ -114,7 +115,7 @@ TEST(GrainScheduling, CountOnePlaysGrainsBackToBack)
     {
         signal.fill(&l, &r, 1);
         engine->process(&l, &r, 1, params);
-        const auto& v = engine->voice(0);
+        const auto& v = inspect(*engine).voice(0);
         ASSERT_LE(activeVoices(*engine), 1);
         if (v.serial != lastSerial)
         {
@@ -147,7 +148,8 @@ TEST(GrainScheduling, RaisingCountGivesOnlyTheNewVoicesStartDelays)
     {
         bool quiet = true;
         for (int k = 0; k < 4; ++k)
-            quiet = quiet && engine->voice(k).active && engine->voice(k).length - engine->voice(k).age > 2;
+            quiet = quiet && inspect(*engine).voice(k).active &&
+                    inspect(*engine).voice(k).length - inspect(*engine).voice(k).age > 2;
         if (quiet)
             break;
         run(*engine, params, signal, 1, 1);
@@ -155,8 +157,8 @@ TEST(GrainScheduling, RaisingCountGivesOnlyTheNewVoicesStartDelays)
 
     std::vector<GrainVoice> before;
     for (int k = 0; k < numGrainVoices; ++k)
-        before.push_back(engine->voice(k));
-    GrainRandom replica(engine->randomState());
+        before.push_back(inspect(*engine).voice(k));
+    GrainRandom replica(inspect(*engine).randomState());
     const auto nominal = static_cast<uint32_t>(1000.0f * 0.001f * 48000.0f);
 
     params.count = 8.0f;
@@ -164,19 +166,19 @@ TEST(GrainScheduling, RaisingCountGivesOnlyTheNewVoicesStartDelays)
 
     for (int k = 0; k < 4; ++k)
     {
-        EXPECT_TRUE(engine->voice(k).active);
-        EXPECT_EQ(engine->voice(k).serial, before[static_cast<std::size_t>(k)].serial);
-        EXPECT_EQ(engine->voice(k).age, before[static_cast<std::size_t>(k)].age + 1);
+        EXPECT_TRUE(inspect(*engine).voice(k).active);
+        EXPECT_EQ(inspect(*engine).voice(k).serial, before[static_cast<std::size_t>(k)].serial);
+        EXPECT_EQ(inspect(*engine).voice(k).age, before[static_cast<std::size_t>(k)].age + 1);
     }
     for (int k = 4; k < 8; ++k)
     {
         const auto delay = static_cast<int32_t>(replica.index(nominal));
         ASSERT_GT(delay, 0);
-        EXPECT_EQ(engine->voice(k).startDelay, delay - 1) << "voice " << k;
+        EXPECT_EQ(inspect(*engine).voice(k).startDelay, delay - 1) << "voice " << k;
     }
     for (int k = 8; k < numGrainVoices; ++k)
-        EXPECT_EQ(engine->voice(k).startDelay, before[static_cast<std::size_t>(k)].startDelay);
-    EXPECT_EQ(engine->randomState(), replica.state());
+        EXPECT_EQ(inspect(*engine).voice(k).startDelay, before[static_cast<std::size_t>(k)].startDelay);
+    EXPECT_EQ(inspect(*engine).randomState(), replica.state());
 }
 
 TEST(GrainScheduling, LoweringCountFadesRetiredVoicesOverSixtyMilliseconds)
@@ -188,30 +190,30 @@ TEST(GrainScheduling, LoweringCountFadesRetiredVoicesOverSixtyMilliseconds)
     TestSignal signal;
     run(*engine, params, signal, 100000, 512);
     for (int k = 0; k < 8; ++k)
-        ASSERT_TRUE(engine->voice(k).active);
+        ASSERT_TRUE(inspect(*engine).voice(k).active);
 
     params.count = 4.0f;
     run(*engine, params, signal, 1, 1);
     for (int k = 4; k < 8; ++k)
     {
-        EXPECT_GT(engine->voice(k).fadeStep, 0.0f) << "voice " << k << " is not fading";
-        EXPECT_TRUE(engine->voice(k).active) << "voice " << k << " was cut";
+        EXPECT_GT(inspect(*engine).voice(k).fadeStep, 0.0f) << "voice " << k << " is not fading";
+        EXPECT_TRUE(inspect(*engine).voice(k).active) << "voice " << k << " was cut";
     }
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(engine->voice(k).fadeStep, 0.0f);
+        EXPECT_EQ(inspect(*engine).voice(k).fadeStep, 0.0f);
 
     run(*engine, params, signal, 2000, 100); // ~42 ms: still fading, not gone
     int stillFading = 0;
     for (int k = 4; k < 8; ++k)
-        stillFading += engine->voice(k).active ? 1 : 0;
+        stillFading += inspect(*engine).voice(k).active ? 1 : 0;
     EXPECT_GT(stillFading, 0);
 
     run(*engine, params, signal, 900, 100); // silent once the 60 ms have passed
     for (int k = 4; k < 8; ++k)
-        EXPECT_FALSE(engine->voice(k).active);
+        EXPECT_FALSE(inspect(*engine).voice(k).active);
     run(*engine, params, signal, 48000, 512);
     for (int k = 4; k < numGrainVoices; ++k)
-        EXPECT_FALSE(engine->voice(k).active) << "retired voice " << k << " respawned";
+        EXPECT_FALSE(inspect(*engine).voice(k).active) << "retired voice " << k << " respawned";
 }
 
 TEST(GrainScheduling, EngineSwitchGivesIdleVoicesNewDelaysAndKeepsPlayingOnes)
@@ -225,8 +227,8 @@ TEST(GrainScheduling, EngineSwitchGivesIdleVoicesNewDelaysAndKeepsPlayingOnes)
 
     std::vector<GrainVoice> before;
     for (int k = 0; k < numGrainVoices; ++k)
-        before.push_back(engine->voice(k));
-    GrainRandom replica(engine->randomState());
+        before.push_back(inspect(*engine).voice(k));
+    GrainRandom replica(inspect(*engine).randomState());
     params.engine = 1.0f;
     params.density = 1.0f; // the first Density event comes at once; keep the rest far away
     run(*engine, params, signal, 1, 1);
@@ -237,17 +239,17 @@ TEST(GrainScheduling, EngineSwitchGivesIdleVoicesNewDelaysAndKeepsPlayingOnes)
         const auto& b = before[static_cast<std::size_t>(k)];
         if (b.active)
         {
-            EXPECT_TRUE(engine->voice(k).active);
-            EXPECT_EQ(engine->voice(k).serial, b.serial);
+            EXPECT_TRUE(inspect(*engine).voice(k).active);
+            EXPECT_EQ(inspect(*engine).voice(k).serial, b.serial);
         }
         else
         {
             // The Density engine never counts start delays down; the lowest idle voice may have been
             // spawned by the first Density event, after its delay was drawn.
             const auto delay = static_cast<int32_t>(replica.index(nominal));
-            if (!engine->voice(k).active)
+            if (!inspect(*engine).voice(k).active)
             {
-                EXPECT_EQ(engine->voice(k).startDelay, delay) << k;
+                EXPECT_EQ(inspect(*engine).voice(k).startDelay, delay) << k;
             }
         }
     }
@@ -270,11 +272,11 @@ TEST(GrainScheduling, DensityEngineNeverExceedsCountAndLosesEventsWhenFull)
         engine->process(&l, &r, 1, params);
         maxActive = std::max(maxActive, activeVoices(*engine));
         for (int k = 2; k < numGrainVoices; ++k)
-            ASSERT_FALSE(engine->voice(k).active);
+            ASSERT_FALSE(inspect(*engine).voice(k).active);
     }
     EXPECT_EQ(maxActive, 2);
     // 5 s at 100 events per second would be ~500 grains; with two one-second voices only ~10 fit.
-    EXPECT_LT(engine->voice(0).serial + engine->voice(1).serial, 20);
+    EXPECT_LT(inspect(*engine).voice(0).serial + inspect(*engine).voice(1).serial, 20);
 }
 
 TEST(GrainScheduling, FirstDensityGrainStartsOnTheFirstSample)
@@ -284,8 +286,8 @@ TEST(GrainScheduling, FirstDensityGrainStartsOnTheFirstSample)
     auto engine = preparedEngine(params);
     float l = 0.0f, r = 0.0f;
     engine->process(&l, &r, 1, params);
-    EXPECT_TRUE(engine->voice(0).active);
-    EXPECT_EQ(engine->voice(0).age, 1);
+    EXPECT_TRUE(inspect(*engine).voice(0).active);
+    EXPECT_EQ(inspect(*engine).voice(0).age, 1);
 }
 
 struct SprayZeroCase
@@ -311,12 +313,12 @@ TEST_P(SprayZeroStart, StartsAtSafetyDistanceBehindTheWritePosition)
     watchSpawns(*engine, params, 20000,
                 [&](int k, const GrainEngine& e)
                 {
-                    const auto& v = e.voice(k);
-                    const auto w = static_cast<double>(e.captureBuffer().writePosition());
+                    const auto& v = inspect(e).voice(k);
+                    const auto w = static_cast<double>(inspect(e).captureBuffer().writePosition());
                     const double ratio = std::pow(2.0, static_cast<double>(c.transpose) / 12.0);
                     // Forward grains faster than the write head start a further (span − length) back.
                     const double extra = c.reverse ? 0.0 : std::max(v.length * ratio - v.length, 0.0);
-                    EXPECT_NEAR(v.startPosition, w - e.safetyDistanceSamples() - extra, 1e-6);
+                    EXPECT_NEAR(v.startPosition, w - inspect(e).safetyDistanceSamples() - extra, 1e-6);
                     EXPECT_NEAR(v.rate, c.reverse ? -ratio : ratio, 1e-6);
                     ++spawns;
                 });
@@ -339,10 +341,10 @@ TEST(GrainScheduling, RatioTwoStartsOneLengthFurtherBack)
     watchSpawns(*engine, params, 6000,
                 [&](int k, const GrainEngine& e)
                 {
-                    const auto& v = e.voice(k);
+                    const auto& v = inspect(e).voice(k);
                     EXPECT_NEAR(v.length, 1000, 1);
-                    const auto w = static_cast<double>(e.captureBuffer().writePosition());
-                    EXPECT_DOUBLE_EQ(v.startPosition, w - e.safetyDistanceSamples() - v.length);
+                    const auto w = static_cast<double>(inspect(e).captureBuffer().writePosition());
+                    EXPECT_DOUBLE_EQ(v.startPosition, w - inspect(e).safetyDistanceSamples() - v.length);
                     // It never overtakes the write position: its last read stays behind W at the end.
                     EXPECT_LT(v.startPosition + 2.0 * v.length, w + v.length);
                     ++spawns;
@@ -375,10 +377,10 @@ TEST(GrainScheduling, StartsNeverReachAudioThatIsOverwrittenDuringTheGrain)
         signal.fill(b.left.data(), b.right.data(), 64);
         engine->process(b.left.data(), b.right.data(), 64, params);
         ++block;
-        const auto& cap = engine->captureBuffer();
+        const auto& cap = inspect(*engine).captureBuffer();
         for (int k = 0; k < numGrainVoices; ++k)
         {
-            const auto& v = engine->voice(k);
+            const auto& v = inspect(*engine).voice(k);
             if (v.serial == serials[static_cast<std::size_t>(k)])
                 continue;
             serials[static_cast<std::size_t>(k)] = v.serial;
@@ -403,36 +405,37 @@ TEST(GrainScheduling, FreezeHoldsTheWritePositionAndFadesGrainsThatWouldCrossIt)
     TestSignal signal;
     run(*engine, params, signal, 30000, 1);
     // Wait until a grain is well under way: reading at twice the speed it heads for W.
-    while (engine->voice(0).age < 1000 || engine->voice(0).length - engine->voice(0).age < 2000)
+    while (inspect(*engine).voice(0).age < 1000 ||
+           inspect(*engine).voice(0).length - inspect(*engine).voice(0).age < 2000)
         run(*engine, params, signal, 1, 1);
 
-    const int64_t w = engine->captureBuffer().writePosition();
+    const int64_t w = inspect(*engine).captureBuffer().writePosition();
     const int64_t bins = engine->monitorFeed().completedBins();
-    const int32_t serial = engine->voice(0).serial;
+    const int32_t serial = inspect(*engine).voice(0).serial;
     params.freeze = 1.0f;
     run(*engine, params, signal, 1, 1);
-    EXPECT_GT(engine->voice(0).fadeStep, 0.0f);
+    EXPECT_GT(inspect(*engine).voice(0).fadeStep, 0.0f);
     EXPECT_TRUE(engine->monitorFeed().isFrozen());
 
     run(*engine, params, signal, 576, 1); // silent once 12 ms have passed
-    EXPECT_TRUE(!engine->voice(0).active || engine->voice(0).serial != serial);
+    EXPECT_TRUE(!inspect(*engine).voice(0).active || inspect(*engine).voice(0).serial != serial);
 
     // Later grains fit wholly inside the frozen audio.
     int spawns = 0;
     watchSpawns(*engine, params, 40000,
                 [&](int k, const GrainEngine& e)
                 {
-                    const auto& v = e.voice(k);
+                    const auto& v = inspect(e).voice(k);
                     EXPECT_LE(v.startPosition + v.rate * v.length, static_cast<double>(w) + 1e-6);
                     ++spawns;
                 });
     EXPECT_GE(spawns, 3);
-    EXPECT_EQ(engine->captureBuffer().writePosition(), w);
+    EXPECT_EQ(inspect(*engine).captureBuffer().writePosition(), w);
     EXPECT_EQ(engine->monitorFeed().completedBins(), bins);
 
     params.freeze = 0.0f;
     run(*engine, params, signal, 100, 10);
-    EXPECT_EQ(engine->captureBuffer().writePosition(), w + 100);
+    EXPECT_EQ(inspect(*engine).captureBuffer().writePosition(), w + 100);
 }
 
 TEST(GrainScheduling, GrainsAreNeverShorterThanSixteenSamples)
@@ -446,7 +449,7 @@ TEST(GrainScheduling, GrainsAreNeverShorterThanSixteenSamples)
     watchSpawns(*engine, params, 5000,
                 [&](int k, const GrainEngine& e)
                 {
-                    EXPECT_GE(e.voice(k).length, 16);
+                    EXPECT_GE(inspect(e).voice(k).length, 16);
                     ++spawns;
                 });
     EXPECT_GT(spawns, 100);

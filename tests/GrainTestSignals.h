@@ -2,6 +2,7 @@
 #pragma once
 
 #include "effect/GrainEngine.h"
+#include "tests/EngineViews.h"
 
 #include <cmath>
 #include <cstdint>
@@ -69,7 +70,7 @@ inline int activeVoices(const diriz_azurova::GrainEngine& engine)
 {
     int n = 0;
     for (int k = 0; k < diriz_azurova::numGrainVoices; ++k)
-        n += engine.voice(k).active ? 1 : 0;
+        n += inspect(engine).voice(k).active ? 1 : 0;
     return n;
 }
 

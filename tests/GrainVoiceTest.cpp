@@ -1,4 +1,5 @@
 #include "GrainTestSignals.h"
+#include "tests/EngineViews.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ std::vector<float> renderOneGrain(int shape)
     {
         l = r = 0.5f;
         engine->process(&l, &r, 1, p);
-        const auto& v = engine->voice(0);
+        const auto& v = inspect(*engine).voice(0);
         if (i > 20000 && serial < 0 && v.active && v.age == 1)
             serial = v.serial;
         if (serial >= 0)
@@ -125,12 +126,12 @@ TEST(GrainBus, SixteenSteadyVoicesSettleToAQuarterGainAndRecoverGradually)
     grain_test::TestSignal signal;
     grain_test::run(*engine, p, signal, 3 * 48000, 512);
     ASSERT_EQ(grain_test::activeVoices(*engine), 16);
-    EXPECT_NEAR(1.0f / std::sqrt(engine->smoothedVoiceCount()), 0.25f, 0.001f);
+    EXPECT_NEAR(1.0f / std::sqrt(inspect(*engine).smoothedVoiceCount()), 0.25f, 0.001f);
 
     // Dropping to one voice fades 15 out in 60 ms; the normalisation follows over ~80 ms, not at once.
     p.count = 1.0f;
     grain_test::run(*engine, p, signal, 3000, 512);
-    EXPECT_GT(engine->smoothedVoiceCount(), 4.0f);
+    EXPECT_GT(inspect(*engine).smoothedVoiceCount(), 4.0f);
     grain_test::run(*engine, p, signal, 48000, 512);
-    EXPECT_NEAR(engine->smoothedVoiceCount(), 1.0f, 0.05f);
+    EXPECT_NEAR(inspect(*engine).smoothedVoiceCount(), 1.0f, 0.05f);
 }

@@ -3,6 +3,7 @@
 // runs on as before. Also: how a transport start is recognised, and where the setting is stored.
 #include "AllocationCounter.h"
 #include "ProcessorTestSupport.h"
+#include "tests/EngineViews.h"
 
 #include "framework/processor/TransportWatch.h"
 
@@ -190,7 +191,7 @@ TEST_F(RepeatableFixture, AFrozenBufferSurvivesTheStart)
     setPlain(processor, "freeze", 1.0f);
     play(processor, head, {{512, true, 2.0, 512}}); // the block that freezes
 
-    const auto& capture = processor.getGrainEngine().captureBuffer();
+    const auto& capture = inspect(processor.getGrainEngine()).captureBuffer();
     const auto frozenAt = capture.writePosition();
     std::vector<float> frozen;
     for (int64_t p = frozenAt - second; p < frozenAt; p += 97)

@@ -2,6 +2,7 @@
 // follows the song position (through jumps, loops and tempo changes) and runs free while stopped.
 #include "GrainTestSignals.h"
 #include "ProcessorTestSupport.h"
+#include "tests/EngineViews.h"
 
 #include "effect/TempoGrid.h"
 #include "framework/timing/NoteValues.h"
@@ -73,11 +74,11 @@ std::vector<int64_t> grainStarts(GrainEngine& engine, const GrainParameterValues
 
             for (int k = 0; k < numGrainVoices; ++k)
             {
-                const auto& v = engine.voice(k);
+                const auto& v = inspect(engine).voice(k);
                 if (v.serial != serials[static_cast<std::size_t>(k)])
                 {
                     EXPECT_TRUE(v.active) << "a grain started and ended inside one block";
-                    starts.push_back(engine.samplesProcessed() - v.age);
+                    starts.push_back(inspect(engine).samplesProcessed() - v.age);
                     serials[static_cast<std::size_t>(k)] = v.serial;
                 }
             }
@@ -152,8 +153,8 @@ TEST(TempoSync, AnEighthAt120BpmIsExactly250Milliseconds)
 
         grain_test::TestSignal signal;
         grain_test::run(engine, params, signal, static_cast<int>(rate * 0.3), 256);
-        ASSERT_TRUE(engine.voice(0).active);
-        EXPECT_EQ(engine.voice(0).length, static_cast<int32_t>(rate / 4)) << rate;
+        ASSERT_TRUE(inspect(engine).voice(0).active);
+        EXPECT_EQ(inspect(engine).voice(0).length, static_cast<int32_t>(rate / 4)) << rate;
     }
 }
 
@@ -261,7 +262,7 @@ TEST(TempoSync, TheCountEngineKeepsItsMeaning)
     grain_test::run(engine, params, signal, 48000, 512);
     EXPECT_EQ(grain_test::activeVoices(engine), 4); // four voices back to back
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(engine.voice(k).length, 6000);
+        EXPECT_EQ(inspect(engine).voice(k).length, 6000);
 }
 
 TEST(TempoSync, SyncOffSoundsAsBefore)

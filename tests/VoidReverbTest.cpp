@@ -1,5 +1,6 @@
 #include "effect/VoidReverb.h"
 #include "effect/GrainEngine.h"
+#include "tests/EngineViews.h"
 
 #include <gtest/gtest.h>
 
@@ -79,16 +80,17 @@ TEST(VoidReverb, LinesDecayBySixtyDecibelsInTheRequestedTimeAndScaleWithSize)
     large.set(2.0f, 15.5f, 2000.0f, 0.5f, 0.82f, 70.0f, 12.0f);
     for (int j = 0; j < VoidReverb::numLines; ++j)
     {
-        EXPECT_NEAR(large.lineLength(j), 2.0f * small.lineLength(j), 1e-3f) << j;
+        EXPECT_NEAR(inspect(large).lineLength(j), 2.0f * inspect(small).lineLength(j), 1e-3f) << j;
         // Each trip through line j loses its share of 60 dB per decay time.
         for (const auto& [reverb, decay] : {std::pair<const VoidReverb&, float>{small, 2.5f}, {large, 15.5f}})
         {
-            const float tripsPerDecay = decay * 48000.0f / reverb.lineLength(j);
-            EXPECT_NEAR(20.0f * std::log10(reverb.lineGain(j)) * tripsPerDecay, -60.0f, 0.01f) << j;
+            const float tripsPerDecay = decay * 48000.0f / inspect(reverb).lineLength(j);
+            EXPECT_NEAR(20.0f * std::log10(inspect(reverb).lineGain(j)) * tripsPerDecay, -60.0f, 0.01f) << j;
         }
         if (j > 0)
         {
-            EXPECT_GT(small.lineLength(j), small.lineLength(j - 1)) << "lines in rising order";
+            EXPECT_GT(inspect(small).lineLength(j), inspect(small).lineLength(j - 1))
+                << "lines in rising order";
         }
     }
 }
@@ -106,10 +108,11 @@ TEST(VoidReverb, ToneSetsTheDampingFrequency)
     for (const float tone : {0.0f, 0.35f, 1.0f})
     {
         applyMapping(reverb, 0.6f, tone);
-        EXPECT_NEAR(cutoffOf(reverb.dampingCoefficient()), voidTuning(0.6f, tone).dampingHz, 5.0f) << tone;
+        EXPECT_NEAR(cutoffOf(inspect(reverb).dampingCoefficient()), voidTuning(0.6f, tone).dampingHz, 5.0f)
+            << tone;
     }
     // Modulation 0.5 swings the reads by 2 ms.
-    EXPECT_NEAR(reverb.modulationDepth(), 96.0f, 1e-3f);
+    EXPECT_NEAR(inspect(reverb).modulationDepth(), 96.0f, 1e-3f);
 }
 
 TEST(VoidReverb, ImpulseArrivesAfterPredelayPlusTheShortestLine)
@@ -117,8 +120,8 @@ TEST(VoidReverb, ImpulseArrivesAfterPredelayPlusTheShortestLine)
     VoidReverb reverb;
     reverb.prepare(48000.0f);
     applyMapping(reverb, 0.0f, 0.35f);
-    const int predelay = static_cast<int>(reverb.predelaySamples()); // 12 ms = 576
-    const int shortest = static_cast<int>(reverb.lineLength(0));     // 20.79 ms = 997.9
+    const int predelay = static_cast<int>(inspect(reverb).predelaySamples()); // 12 ms = 576
+    const int shortest = static_cast<int>(inspect(reverb).lineLength(0));     // 20.79 ms = 997.9
     EXPECT_EQ(predelay, 576);
     int first = -1;
     for (int i = 0; i < 48000 && first < 0; ++i)
@@ -137,10 +140,10 @@ TEST(VoidReverb, AllpassDelaysFollowTheRate)
 {
     VoidReverb reverb;
     reverb.prepare(48000.0f);
-    EXPECT_EQ(reverb.allpassDelay(0, 0), static_cast<int>(4.77f * 48000.0f / 1000.0f));
-    EXPECT_EQ(reverb.allpassDelay(1, 2), static_cast<int>(12.73f * 1.071f * 48000.0f / 1000.0f));
+    EXPECT_EQ(inspect(reverb).allpassDelay(0, 0), static_cast<int>(4.77f * 48000.0f / 1000.0f));
+    EXPECT_EQ(inspect(reverb).allpassDelay(1, 2), static_cast<int>(12.73f * 1.071f * 48000.0f / 1000.0f));
     reverb.prepare(22050.0f);
-    EXPECT_EQ(reverb.allpassDelay(0, 1), static_cast<int>(3.59f * 22050.0f / 1000.0f));
+    EXPECT_EQ(inspect(reverb).allpassDelay(0, 1), static_cast<int>(3.59f * 22050.0f / 1000.0f));
 }
 
 TEST(VoidReverb, DecaysAndStaysFiniteAtTheLongestSetting)
@@ -171,19 +174,19 @@ TEST(VoidReverb, RepreparingAtTheSameRateRestoresTheSameTuning)
     engine->prepare(48000.0, params);
     std::vector<float> l(256, 0.1f), r(256, 0.1f);
     engine->process(l.data(), r.data(), 256, params);
-    const VoidReverb before = engine->voidReverb();
+    const VoidReverb before = inspect(*engine).voidReverb();
     params.voidSize = 10.0f; // glides away during the next blocks
     for (int i = 0; i < 50; ++i)
         engine->process(l.data(), r.data(), 256, params);
     params.voidSize = 60.0f;
     engine->prepare(48000.0, params);
     engine->process(l.data(), r.data(), 256, params);
-    const auto& after = engine->voidReverb();
+    const auto& after = inspect(*engine).voidReverb();
     for (int j = 0; j < VoidReverb::numLines; ++j)
     {
-        EXPECT_EQ(after.lineLength(j), before.lineLength(j));
-        EXPECT_EQ(after.lineGain(j), before.lineGain(j));
+        EXPECT_EQ(inspect(after).lineLength(j), inspect(before).lineLength(j));
+        EXPECT_EQ(inspect(after).lineGain(j), inspect(before).lineGain(j));
     }
-    EXPECT_EQ(after.dampingCoefficient(), before.dampingCoefficient());
-    EXPECT_EQ(after.predelaySamples(), before.predelaySamples());
+    EXPECT_EQ(inspect(after).dampingCoefficient(), inspect(before).dampingCoefficient());
+    EXPECT_EQ(inspect(after).predelaySamples(), inspect(before).predelaySamples());
 }
