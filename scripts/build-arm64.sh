@@ -106,17 +106,39 @@ settings=(
 renders=$(mktemp -d)
 trap 'rm -rf "$logs" "$renders"' EXIT
 emulator=(qemu-aarch64)
-failed=0
-for index in "${!settings[@]}"; do
+
+# One setting in one format: both renders, then the comparison, its line in a file of its own.
+render_and_compare() {
+    local index=$1 format=$2
     IFS='|' read -r -a arguments <<<"${settings[$index]}"
-    for format in vst3 lv2; do
-        common=(--format "$format" --float --tail 2 "${arguments[@]}")
-        build/tools/render/nimbet-render "${common[@]}" -o "$renders/$index-$format-x86_64.wav" >/dev/null
-        "${emulator[@]}" build-arm64/tools/render/nimbet-render "${common[@]}" \
-            -o "$renders/$index-$format-aarch64.wav" >/dev/null
-        printf '%-60s %-4s ' "${arguments[*]}" "$format"
-        build/tools/compare/nimbet-compare "$renders/$index-$format-x86_64.wav" \
-            "$renders/$index-$format-aarch64.wav" --tolerance 1e-5 || failed=1
+    local common=(--format "$format" --float --tail 2 "${arguments[@]}")
+    local out="$renders/$index-$format"
+    build/tools/render/nimbet-render "${common[@]}" -o "$out-x86_64.wav" >/dev/null || return 1
+    "${emulator[@]}" build-arm64/tools/render/nimbet-render "${common[@]}" -o "$out-aarch64.wav" >/dev/null ||
+        return 1
+    local verdict status=0
+    verdict=$(build/tools/compare/nimbet-compare "$out-x86_64.wav" "$out-aarch64.wav" --tolerance 1e-5) || status=1
+    printf '%-60s %-4s %s\n' "${arguments[*]}" "$format" "$verdict" >"$out.txt"
+    return "$status"
+}
+
+# Each render runs on one core: as many side by side as there are cores.
+pairs=()
+for index in "${!settings[@]}"; do
+    for format in vst3 lv2; do pairs+=("$index $format"); done
+done
+failed=0
+for ((first = 0; first < ${#pairs[@]}; first += jobs)); do
+    running=()
+    for pair in "${pairs[@]:first:jobs}"; do
+        # shellcheck disable=SC2086
+        render_and_compare $pair &
+        running+=("$!")
     done
+    for pid in "${running[@]}"; do wait "$pid" || failed=1; done
+done
+for pair in "${pairs[@]}"; do
+    set -- $pair
+    cat "$renders/$1-$2.txt" 2>/dev/null || { echo "${settings[$1]} $2: no comparison"; failed=1; }
 done
 exit "$failed"
