@@ -78,14 +78,9 @@ struct ParamRow
     const char* helpText = "";
     bool randomised = true; // Random and the section dice may move it
 
-    // The row with one more thing said about it, so a row reads as a sentence.
-    constexpr ParamRow skewedAround(float middle) const { return with(&ParamRow::centre, middle); }
-    constexpr ParamRow captioned(const char* text) const { return with(&ParamRow::caption, text); }
-    constexpr ParamRow help(const char* text) const { return with(&ParamRow::helpText, text); }
-    constexpr ParamRow keptFromRandom() const { return with(&ParamRow::randomised, false); }
-    constexpr ParamRow identifiedAs(const char* identifier) const { return with(&ParamRow::id, identifier); }
-
 private:
+    // Defined before its callers: clang does not evaluate a member template in a constant expression
+    // before its definition is seen, even inside the class.
     template<typename Member, typename Value>
     constexpr ParamRow with(Member member, Value value) const
     {
@@ -93,6 +88,14 @@ private:
         row.*member = value;
         return row;
     }
+
+public:
+    // The row with one more thing said about it, so a row reads as a sentence.
+    constexpr ParamRow skewedAround(float middle) const { return with(&ParamRow::centre, middle); }
+    constexpr ParamRow captioned(const char* text) const { return with(&ParamRow::caption, text); }
+    constexpr ParamRow help(const char* text) const { return with(&ParamRow::helpText, text); }
+    constexpr ParamRow keptFromRandom() const { return with(&ParamRow::randomised, false); }
+    constexpr ParamRow identifiedAs(const char* identifier) const { return with(&ParamRow::id, identifier); }
 };
 
 constexpr ParamRow integer(const char* name, float min, float max, float defaultValue, const char* unit = "")
