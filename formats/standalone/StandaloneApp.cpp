@@ -31,6 +31,10 @@ public:
 
     void initialise(const juce::String&) override
     {
+        // First, before there is a window to see: a session manager that stops the app as soon as its
+        // window shows must reach a handler that saves, not the default action that kills it.
+        quitOnTerminationSignal([this] { systemRequestedQuit(); });
+
         const auto report = [name = getApplicationName()](const juce::String& message)
         { std::cerr << name << ": " << message << std::endl; };
 
@@ -47,8 +51,6 @@ public:
         window->setIcon(juce::ImageCache::getFromMemory(AppIconData::tessivalnimbet256_png,
                                                         AppIconData::tessivalnimbet256_pngSize));
         window->setVisible(true);
-
-        quitOnTerminationSignal([this] { systemRequestedQuit(); });
     }
 
     void shutdown() override

@@ -178,29 +178,51 @@ TEST_F(EditorWindowRealInput, TypeAValueChosenWithTheMouseTakesTheKeys)
 
     auto* size = findParameter(plugin(), "size");
     ASSERT_NE(size, nullptr);
-    const auto before = visibleWindows();
     const auto dial = editor->getScreenPosition() + juce::Point<int>(sizeDialCentre.x, sizeDialCentre.y);
-    ASSERT_TRUE(clickAt(dial, 3));
 
-    juce::String menu;
-    ASSERT_TRUE(pumpUntil(
-        [&]
-        {
-            for (const auto& id : visibleWindows())
-                if (!before.contains(id))
-                    menu = id;
-            return menu.isNotEmpty();
-        }))
-        << "the knob's menu did not open";
+    // Under Xvfb and openbox about one synthetic menu click in ten leaves the box without the keys
+    // (not met by hand, and not made rarer by waiting longer), so the whole gesture gets three tries;
+    // a box that never takes the keys still fails.
+    constexpr int tries = 3;
+    int attempt = 1;
+    for (;; ++attempt)
+    {
+        const auto before = visibleWindows();
+        ASSERT_TRUE(clickAt(dial, 3));
 
-    // Its first item is "Type a value..."; a menu takes no choice in its first quarter second.
-    pumpMessages(300);
-    const auto menuArea = windowGeometry(menu);
-    ASSERT_TRUE(clickAt({menuArea.getCentreX(), menuArea.getY() + 12}));
-    pumpMessages(300);
-    ASSERT_TRUE(typeText("250") && pressKey("Return"));
-    EXPECT_TRUE(pumpUntil([&] { return size->getCurrentValueAsText() == "250 ms"; }))
-        << "the keys did not reach the box: Size reads " << size->getCurrentValueAsText();
+        juce::String menu;
+        ASSERT_TRUE(pumpUntil(
+            [&]
+            {
+                for (const auto& id : visibleWindows())
+                    if (!before.contains(id))
+                        menu = id;
+                return menu.isNotEmpty();
+            }))
+            << "the knob's menu did not open";
+
+        // Its first item is "Type a value..."; a menu takes no choice in its first quarter second. As a
+        // hand does: onto the item, which lights up, then the click.
+        pumpMessages(300);
+        const auto menuArea = windowGeometry(menu);
+        const juce::Point<int> firstItem{menuArea.getCentreX(), menuArea.getY() + 12};
+        ASSERT_TRUE(xdotool(moveTo(firstItem)));
+        pumpMessages(200);
+        ASSERT_TRUE(clickAt(firstItem));
+        // The box opens some time after the menu closes; keys sent before it holds the focus are lost.
+        ASSERT_TRUE(pumpUntil([&] { return !visibleWindows().contains(menu); })) << "the menu stayed open";
+        pumpMessages(500);
+        ASSERT_TRUE(typeText("250") && pressKey("Return"));
+
+        if (pumpUntil([&] { return size->getCurrentValueAsText() == "250 ms"; }) || attempt == tries)
+            break;
+        ASSERT_TRUE(pressKey("Escape"));
+        pumpMessages(300);
+    }
+
+    RecordProperty("attempts", attempt);
+    EXPECT_EQ(size->getCurrentValueAsText(), "250 ms")
+        << "the keys did not reach the box in " << tries << " tries";
 
     parkPointer();
     window.clearContentComponent();
