@@ -43,6 +43,14 @@ public:
         writeCounter = length;
     }
 
+    // Takes another buffer's frames (the same layout and length; the newest frame last), and hands this
+    // one's back in their place. The write position comes just after the newest frame. No allocation.
+    void adopt(std::vector<float>& other) noexcept
+    {
+        frames.swap(other);
+        writeCounter = length;
+    }
+
     void write(float l, float r) noexcept
     {
         const auto i = static_cast<std::size_t>(writeCounter & mask) * 2;

@@ -44,7 +44,7 @@ void DirizAzurovaProcessor::prepareToPlay(double sampleRate, int maximumBlockSiz
     // The engine works in place, in runs of at most a few dozen samples, so the host's promised block
     // size needs no buffers.
     juce::ignoreUnused(maximumBlockSize);
-    engine.prepare(sampleRate, readGrainParameters());
+    frozenSound.prepareEngine(sampleRate, readGrainParameters());
     firstBlockPending = true;
     preparePlayback(sampleRate);
     announceParameterValues();
@@ -60,6 +60,8 @@ void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce:
     // automation takes effect there.
     if (const auto& step = getBlockStep(); step.starts)
     {
+        // A restored frozen buffer goes in before the block's Freeze setting holds it.
+        frozenSound.takeRestoredBuffer();
         const auto heard = readGrainParameters();
 
         // Values that changed since prepare without a sound in between (a state the host restored after
@@ -71,6 +73,32 @@ void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce:
         engine.beginBlock(heard, getBlockTransport(), step.samples);
     }
     engine.render(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples());
+}
+
+juce::String DirizAzurovaProcessor::getRecordedAudioOffer() const
+{
+    return valueOf(Param::freeze) > 0.5f ? "Include the frozen sound" : "";
+}
+
+void DirizAzurovaProcessor::readExtraState(const juce::ValueTree& extra)
+{
+    // Pitch Lock's exclusions follow the restored lock.
+    applyLockStateFromAnyThread();
+
+    // A stored frozen buffer only means something to a sound that is frozen.
+    if (const auto sound = extra.getChildWithName(frozenSoundType);
+        sound.isValid() && valueOf(Param::freeze) > 0.5f)
+        frozenSound.restore(sound);
+}
+
+void DirizAzurovaProcessor::writeRecordedAudio(juce::ValueTree& extra)
+{
+    // Only while Freeze is on: every other state stays exactly as it was before buffers were kept.
+    if (valueOf(Param::freeze) <= 0.5f)
+        return;
+
+    if (auto sound = frozenSound.save(); sound.isValid())
+        extra.appendChild(sound, nullptr);
 }
 
 void DirizAzurovaProcessor::restartFrom(double ppq)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effect/DirizAzurovaParameters.h"
+#include "effect/FrozenSoundKeeper.h"
 #include "effect/GrainEngine.h"
 #include "effect/TailLength.h"
 #include "framework/processor/BaseProcessor.h"
@@ -41,9 +42,13 @@ public:
     // The DSP state; the editor's monitor reads its feed.
     const GrainEngine& getGrainEngine() const noexcept { return engine; }
 
+    // While Freeze is on, presets may keep the frozen sound.
+    juce::String getRecordedAudioOffer() const override;
+
 protected:
     void processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void readExtraState(const juce::ValueTree& extra) override;
+    void writeRecordedAudio(juce::ValueTree& extra) override;
     void restartFrom(double ppq) override;
     void programLoaded(int programIndex) override;
 
@@ -53,6 +58,8 @@ private:
 
     std::array<const std::atomic<float>*, numParameters> values{};
     GrainEngine engine;
+    // Prepares the engine, and keeps its frozen buffer with the project.
+    FrozenSoundKeeper frozenSound{engine};
 
     // Pitch Lock: the exclusion set follows `lock`, changed on the message thread only.
     void parameterChanged(const juce::String& parameterID, float newValue) override;

@@ -109,7 +109,8 @@ void GrainEngine::prepare(double hostSampleRate, const GrainParameterValues& val
     smoothedCount = 1.0f;
 
     resetScheduler();
-    frozen = false;
+    setFrozen(false);
+    generation.fetch_add(2, std::memory_order_release); // a new buffer
 
     smoothedVoidSize = -1.0f;
     appliedVoidSize = -1.0f;
@@ -227,7 +228,75 @@ void GrainEngine::scheduleBlockStart() noexcept
                 v.fadeStep = freezeStep;
         }
     }
-    frozen = settings.freeze;
+    setFrozen(settings.freeze);
+}
+
+void GrainEngine::setFrozen(bool nowFrozen) noexcept
+{
+    if (nowFrozen == frozen)
+        return;
+    frozen = nowFrozen;
+    // A reader copying the frozen buffer checks this before and after: released after the last write
+    // before a freeze, and fenced before the first write after a thaw.
+    generation.fetch_add(1, std::memory_order_release);
+    std::atomic_thread_fence(std::memory_order_release);
+}
+
+int64_t GrainEngine::reachableFramesFor(double sampleRate) noexcept
+{
+    return CaptureBuffer::lengthFor(static_cast<float>(sampleRate)) - unreachableFrames;
+}
+
+GrainEngine::CaptureImage GrainEngine::makeCaptureImage(const float* interleaved, int64_t frames,
+                                                        double sampleRate)
+{
+    const auto sr = static_cast<float>(sampleRate);
+    CaptureImage image;
+    image.length = CaptureBuffer::lengthFor(sr);
+    image.frames.assign(static_cast<std::size_t>(2 * (image.length + 1)), 0.0f);
+
+    // The newest frame goes last, where a buffer whose write position has just wrapped holds it.
+    const int64_t kept = std::clamp<int64_t>(frames, 0, image.length - unreachableFrames);
+    const float* newest = interleaved + 2 * (frames - kept);
+    std::copy(newest, newest + 2 * kept, image.frames.begin() + 2 * (image.length - kept));
+    image.frames[static_cast<std::size_t>(2 * image.length)] = image.frames[0];
+    image.frames[static_cast<std::size_t>(2 * image.length) + 1] = image.frames[1];
+
+    // The monitor's bins, newest last, each the peak of its stretch as recording would have found it.
+    const int64_t perBin = GrainMonitorFeed::samplesPerBinFor(sr);
+    for (int64_t bin = 0; bin < numWaveformBins; ++bin)
+    {
+        const int64_t end = image.length - perBin * (numWaveformBins - 1 - bin);
+        float peak = 0.0f;
+        for (int64_t i = std::max<int64_t>(end - perBin, 0); i < end; ++i)
+            peak = std::max({peak, std::abs(image.frames[static_cast<std::size_t>(2 * i)]),
+                             std::abs(image.frames[static_cast<std::size_t>(2 * i + 1)])});
+        image.bins[static_cast<std::size_t>(bin)] = peak;
+    }
+    return image;
+}
+
+bool GrainEngine::adoptCapture(CaptureImage& image) noexcept
+{
+    if (!prepared || image.length != capture.size() ||
+        image.frames.size() != static_cast<std::size_t>(2 * (image.length + 1)))
+        return false;
+
+    capture.adopt(image.frames);
+    monitor.adoptBins(image.bins);
+    generation.fetch_add(2, std::memory_order_release); // another buffer, the same state of freezing
+    return true;
+}
+
+void GrainEngine::copyFrozenAudio(float* interleaved, int64_t frames) const noexcept
+{
+    const int64_t w = capture.writePosition();
+    for (int64_t i = 0; i < frames; ++i)
+    {
+        const int64_t position = w - frames + i;
+        interleaved[2 * i] = capture.leftAt(position);
+        interleaved[2 * i + 1] = capture.rightAt(position);
+    }
 }
 
 void GrainEngine::updateVoid(int numSamples) noexcept
@@ -305,7 +374,7 @@ void GrainEngine::spawn(GrainVoice& v) noexcept
         v.rate = static_cast<double>(ratio);
         lowest = start;
     }
-    const int64_t lowerBound = (w - capture.size()) + 64 + (frozen ? 0 : length);
+    const int64_t lowerBound = (w - capture.size()) + unreachableFrames + (frozen ? 0 : length);
     if (static_cast<double>(lowerBound) > lowest)
         start += static_cast<double>(lowerBound) - lowest;
     v.readPosition = start;

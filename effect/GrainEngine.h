@@ -39,8 +39,10 @@
 #include "VoidReverb.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace diriz_azurova
 {
@@ -85,6 +87,41 @@ public:
 
     const GrainMonitorFeed& monitorFeed() const noexcept { return monitor; }
 
+    // --- The frozen buffer, kept with a project -------------------------------------------------------
+
+    // Grains never read the oldest frames of the buffer (while recording they are the next to be
+    // overwritten), so a frozen buffer's audio is its newest frames but these.
+    static constexpr int64_t unreachableFrames = 64;
+    static int64_t reachableFramesFor(double sampleRate) noexcept;
+
+    // A capture buffer made on another thread (from a stored state), for the audio thread to take as its
+    // own: the frames in the buffer's layout, and the monitor's waveform for them.
+    struct CaptureImage
+    {
+        std::vector<float> frames;
+        int64_t length = 0;
+        std::array<float, numWaveformBins> bins{};
+    };
+
+    // Allocates (not for the audio thread): the image of `frames` interleaved stereo frames for a buffer
+    // prepared at `sampleRate`, the last frame the newest and anything older silence. Of a longer
+    // recording only the reachable newest frames are taken.
+    static CaptureImage makeCaptureImage(const float* interleaved, int64_t frames, double sampleRate);
+
+    // Audio thread (or while no block runs): takes the image's audio as the buffer's when it was made
+    // for the rate the engine is prepared at, with the write position just after its newest frame. The
+    // image is left holding the old audio, for its owner to free: nothing is allocated or freed here.
+    // Returns whether it took it.
+    bool adoptCapture(CaptureImage& image) noexcept;
+
+    // Any thread, for saving the frozen buffer: odd while it is frozen. It changes whenever the buffer's
+    // audio may change (freezing, thawing, taking an image, prepare), so a copy taken between two equal
+    // odd readings is whole. copyFrozenAudio copies the newest `frames` frames, oldest first,
+    // interleaved. Neither may run during prepare, which replaces the buffer.
+    uint32_t frozenGeneration() const noexcept { return generation.load(std::memory_order_acquire); }
+    void copyFrozenAudio(float* interleaved, int64_t frames) const noexcept;
+    int64_t reachableFrames() const noexcept { return prepared ? capture.size() - unreachableFrames : 0; }
+
     // The tests' read-only view of the state (tests/EngineViews.h).
     friend class GrainEngineView;
 
@@ -95,6 +132,7 @@ private:
     void record(float dryLeft, float dryRight) noexcept;
     void fireDensityEvent(int64_t now) noexcept;
     void resetScheduler() noexcept;
+    void setFrozen(bool nowFrozen) noexcept;
     void startCountVoices(int32_t spawnLimit) noexcept;
     int runLength(int limit, int32_t spawnLimit) const noexcept;
     int renderRun(int n) noexcept;
@@ -123,6 +161,7 @@ private:
     bool previousDensityEngine = false;
     bool resetPending = true;
     bool frozen = false;
+    std::atomic<uint32_t> generation{0}; // see frozenGeneration
     int32_t densityCountdown = 0;
     TempoGrid grid;
     int64_t clock = 0; // samples processed since prepare or restart

@@ -57,13 +57,17 @@ class GrainMonitorFeed
 public:
     // --- audio thread -----------------------------------------------------------------------------
 
+    static int32_t samplesPerBinFor(float sampleRate) noexcept
+    {
+        const auto n = static_cast<int32_t>(monitorSpanSeconds * sampleRate *
+                                            (1.0f / static_cast<float>(numWaveformBins)));
+        return n < 1 ? 1 : n;
+    }
+
     // Zeroes the bins and the counter; the snapshot records are left as they are.
     void prepare(float sampleRate) noexcept
     {
-        samplesPerBin = static_cast<int32_t>(monitorSpanSeconds * sampleRate *
-                                             (1.0f / static_cast<float>(numWaveformBins)));
-        if (samplesPerBin < 1)
-            samplesPerBin = 1;
+        samplesPerBin = samplesPerBinFor(sampleRate);
         for (auto& b : bins)
             b.store(0.0f);
         binCounter.store(0);
@@ -89,6 +93,18 @@ public:
             binCount = 0;
             binPeak = 0.0f;
         }
+    }
+
+    // Every bin at once, oldest first, as if their audio had just been recorded (a buffer taken whole).
+    void adoptBins(const std::array<float, numWaveformBins>& peaks) noexcept
+    {
+        int64_t counter = binCounter.load(std::memory_order_relaxed);
+        for (const float peak : peaks)
+            bins[static_cast<std::size_t>(counter++ % numWaveformBins)].store(peak,
+                                                                              std::memory_order_release);
+        binCounter.store(counter, std::memory_order_release);
+        binCount = 0;
+        binPeak = 0.0f;
     }
 
     void storeRecord(int voice, const GrainSnapshotValues& v) noexcept

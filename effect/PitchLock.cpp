@@ -56,11 +56,6 @@ void DirizAzurovaProcessor::handleAsyncUpdate()
     applyLockState();
 }
 
-void DirizAzurovaProcessor::readExtraState(const juce::ValueTree&)
-{
-    applyLockStateFromAnyThread();
-}
-
 void DirizAzurovaProcessor::setCurrentProgram(int index)
 {
     if (valueOf(Param::lock) > 0.5f)

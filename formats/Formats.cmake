@@ -46,12 +46,6 @@ nimbet_sources(TessivalNimbet_Standalone ${standalone_sources})
 target_include_directories(TessivalNimbet_Standalone PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(TessivalNimbet_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 
-# JUCE's audio utilities pull its file formats into the app, and Debian's JUCE decodes FLAC and
-# Ogg Vorbis with the system's libraries.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(NIMBET_APP_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
-target_link_libraries(TessivalNimbet_Standalone PRIVATE PkgConfig::NIMBET_APP_CODECS)
-
 # The window's icon; the plug-in formats have none, so it is compiled into the app alone.
 juce_add_binary_data(NimbetAppIcon
     HEADER_NAME AppIconData.h

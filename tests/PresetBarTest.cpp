@@ -25,7 +25,10 @@ public:
 
 protected:
     void showSaveFailure(const juce::String& message) override { failures.add(message); }
-    void askToReplace(const juce::String& name, const juce::String&) override { replaceQuestions.add(name); }
+    void askToReplace(const juce::String& name, const juce::String&, bool) override
+    {
+        replaceQuestions.add(name);
+    }
     void revealFolder(const juce::File& folder) override { revealed.add(folder); }
 };
 
@@ -464,6 +467,51 @@ TEST(PresetSave, OverAnotherPresetItAsksAndCancelWritesNothing)
     EXPECT_TRUE(bar.finishReplaceAlert(1, "Glass", "Pads"));
     EXPECT_TRUE(presetText(f.folder, "Pads/Glass.vxpreset").contains("value=\"700"));
     EXPECT_EQ(f.processor.getCurrentPresetName(), "Glass");
+}
+
+// A frozen sound is offered to a preset only while Freeze is on, off until the user ticks it, and the
+// tick reaches the file.
+TEST(PresetSaveOnDisplay, OffersTheFrozenSoundOnlyWhileFrozenAndKeepsItOnlyWhenTicked)
+{
+    PresetFixture f;
+    RecordingPresetBar bar(f.processor);
+    EXPECT_EQ(bar.createSaveDialog()->getRecordedAudioSwitch(), nullptr);
+
+    f.processor.prepareToPlay(48000.0, 512);
+    juce::AudioBuffer<float> block(2, 512);
+    juce::MidiBuffer midi;
+    juce::Random noise(7);
+    const auto play = [&](int blocks)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    block.setSample(c, i, noise.nextFloat() - 0.5f);
+            f.processor.processBlock(block, midi);
+        }
+    };
+    play(100);
+    setPlain(f.processor, "freeze", 1.0f);
+    play(2);
+
+    const auto dialog = bar.createSaveDialog();
+    auto* offer = dialog->getRecordedAudioSwitch();
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->getButtonText(), "Include the frozen sound");
+    EXPECT_FALSE(dialog->includesRecordedAudio());
+    offer->setToggleState(true, juce::dontSendNotification);
+    EXPECT_TRUE(dialog->includesRecordedAudio());
+
+    EXPECT_TRUE(bar.finishSaveDialog(1, "Settings", "User"));
+    EXPECT_TRUE(bar.finishSaveDialog(1, "Sound", "User", true));
+    EXPECT_FALSE(presetText(f.folder, "Settings.vxpreset").contains("<FROZEN"));
+    EXPECT_TRUE(presetText(f.folder, "Sound.vxpreset").contains("<FROZEN"));
+
+    // Replacing another preset after the question keeps the choice too.
+    EXPECT_TRUE(bar.finishReplaceAlert(1, "Glass", "Pads", true));
+    EXPECT_TRUE(presetText(f.folder, "Pads/Glass.vxpreset").contains("<FROZEN"));
+    f.processor.releaseResources();
 }
 
 TEST(PresetSave, ANewNameOrAnotherCategorySavesWithoutAsking)

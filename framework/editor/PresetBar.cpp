@@ -18,6 +18,9 @@ constexpr const char* categoryField = "category";
 constexpr int saveResult = 1;
 constexpr int replaceResult = 1;
 constexpr int cancelResult = 0;
+// Room for "Include the frozen sound" in the dialog's font, at the width of its text fields.
+constexpr int recordedAudioSwitchWidth = 260;
+constexpr int recordedAudioSwitchHeight = 26;
 // The most of the editor's width or height a dialog may take.
 constexpr float dialogRoom = 0.92f;
 } // namespace
@@ -222,15 +225,29 @@ void PresetBar::revealFolder(const juce::File& folder)
     folder.startAsProcess();
 }
 
-std::unique_ptr<juce::AlertWindow> PresetBar::createSaveDialog()
+PresetSaveDialog::PresetSaveDialog(const juce::String& presetName, const juce::String& recordedAudioOffer,
+                                   juce::Component* centreAround)
+    : juce::AlertWindow("Save preset", "Name and category", juce::MessageBoxIconType::NoIcon, centreAround)
 {
-    auto dialog = std::make_unique<juce::AlertWindow>("Save preset", "Name and category",
-                                                      juce::MessageBoxIconType::NoIcon, this);
+    addTextEditor(nameField, presetName, "Name");
+    addTextEditor(categoryField, UserPresets::userCategory, "Category");
+
+    if (recordedAudioOffer.isNotEmpty())
+    {
+        recordedAudioSwitch = std::make_unique<juce::ToggleButton>(recordedAudioOffer);
+        recordedAudioSwitch->setSize(recordedAudioSwitchWidth, recordedAudioSwitchHeight);
+        addCustomComponent(recordedAudioSwitch.get());
+    }
+
+    addButton("Save", saveResult, juce::KeyPress(juce::KeyPress::returnKey));
+    addButton("Cancel", cancelResult, juce::KeyPress(juce::KeyPress::escapeKey));
+}
+
+std::unique_ptr<PresetSaveDialog> PresetBar::createSaveDialog()
+{
+    auto dialog = std::make_unique<PresetSaveDialog>(processor.getCurrentPresetName(),
+                                                     processor.getRecordedAudioOffer(), this);
     dialog->setLookAndFeel(&getLookAndFeel());
-    dialog->addTextEditor(nameField, processor.getCurrentPresetName(), "Name");
-    dialog->addTextEditor(categoryField, UserPresets::userCategory, "Category");
-    dialog->addButton("Save", saveResult, juce::KeyPress(juce::KeyPress::returnKey));
-    dialog->addButton("Cancel", cancelResult, juce::KeyPress(juce::KeyPress::escapeKey));
     return dialog;
 }
 
@@ -247,7 +264,8 @@ void PresetBar::showSaveDialog()
                                {
                                    if (auto* bar = self.get())
                                        bar->finishSaveDialog(result, dialog->getTextEditorContents(nameField),
-                                                             dialog->getTextEditorContents(categoryField));
+                                                             dialog->getTextEditorContents(categoryField),
+                                                             dialog->includesRecordedAudio());
                                }));
 }
 
@@ -288,23 +306,24 @@ bool PresetBar::wouldReplaceAnotherPreset(const juce::String& name, const juce::
     return file.existsAsFile() && file != processor.getCurrentPresetFile();
 }
 
-bool PresetBar::finishSaveDialog(int result, const juce::String& name, const juce::String& category)
+bool PresetBar::finishSaveDialog(int result, const juce::String& name, const juce::String& category,
+                                 bool withRecordedAudio)
 {
     if (result != saveResult)
         return true;
 
     if (wouldReplaceAnotherPreset(name, category))
     {
-        askToReplace(name.trim(), category);
+        askToReplace(name.trim(), category, withRecordedAudio);
         return true;
     }
 
-    return save(name, category);
+    return save(name, category, withRecordedAudio);
 }
 
-bool PresetBar::save(const juce::String& name, const juce::String& category)
+bool PresetBar::save(const juce::String& name, const juce::String& category, bool withRecordedAudio)
 {
-    if (processor.saveUserPreset(name, category))
+    if (processor.saveUserPreset(name, category, withRecordedAudio))
         return true;
 
     showSaveFailure(describeSaveFailure(name, category));
@@ -322,12 +341,13 @@ std::unique_ptr<juce::AlertWindow> PresetBar::createReplaceAlert(const juce::Str
     return alert;
 }
 
-bool PresetBar::finishReplaceAlert(int result, const juce::String& name, const juce::String& category)
+bool PresetBar::finishReplaceAlert(int result, const juce::String& name, const juce::String& category,
+                                   bool withRecordedAudio)
 {
-    return result != replaceResult || save(name, category);
+    return result != replaceResult || save(name, category, withRecordedAudio);
 }
 
-void PresetBar::askToReplace(const juce::String& name, const juce::String& category)
+void PresetBar::askToReplace(const juce::String& name, const juce::String& category, bool withRecordedAudio)
 {
     delete replaceAlert.getComponent();
     auto* alert = createReplaceAlert(name).release();
@@ -335,10 +355,10 @@ void PresetBar::askToReplace(const juce::String& name, const juce::String& categ
     juce::WeakReference<PresetBar> self(this);
 
     presentDialog(*alert, juce::ModalCallbackFunction::create(
-                              [self, name, category](int result)
+                              [self, name, category, withRecordedAudio](int result)
                               {
                                   if (auto* bar = self.get())
-                                      bar->finishReplaceAlert(result, name, category);
+                                      bar->finishReplaceAlert(result, name, category, withRecordedAudio);
                               }));
 }
 

@@ -27,6 +27,26 @@ struct PresetEntry
     juce::String category; // user presets only: the menu groups them by it
 };
 
+// The save dialog: name and category fields, Save on Return, Cancel on Escape, and, when the effect
+// offers to keep its recorded audio with the preset, a switch for that, off until the user turns it on
+// (a preset is settings unless asked otherwise: audio makes it megabytes).
+class PresetSaveDialog : public juce::AlertWindow
+{
+public:
+    PresetSaveDialog(const juce::String& presetName, const juce::String& recordedAudioOffer,
+                     juce::Component* centreAround);
+
+    // Null when the effect offered nothing.
+    juce::ToggleButton* getRecordedAudioSwitch() const { return recordedAudioSwitch.get(); }
+    bool includesRecordedAudio() const
+    {
+        return recordedAudioSwitch != nullptr && recordedAudioSwitch->getToggleState();
+    }
+
+private:
+    std::unique_ptr<juce::ToggleButton> recordedAudioSwitch;
+};
+
 class PresetBar : public juce::Component, public juce::ChangeListener, private juce::Timer
 {
 public:
@@ -51,14 +71,16 @@ public:
     void handleMenuResult(int result, const std::vector<PresetEntry>& entries);
 
     void showSaveDialog();
-    // The dialog as shown: name and category fields, Save on Return, Cancel on Escape.
-    std::unique_ptr<juce::AlertWindow> createSaveDialog();
+    // The dialog as shown, proposing the current preset's name and the category "User".
+    std::unique_ptr<PresetSaveDialog> createSaveDialog();
     // What closing the dialog does; false when the preset could not be written. Saving over
     // another preset than the loaded one asks first and writes nothing until it is confirmed.
-    bool finishSaveDialog(int result, const juce::String& name, const juce::String& category);
+    bool finishSaveDialog(int result, const juce::String& name, const juce::String& category,
+                          bool withRecordedAudio = false);
     bool wouldReplaceAnotherPreset(const juce::String& name, const juce::String& category) const;
     std::unique_ptr<juce::AlertWindow> createReplaceAlert(const juce::String& name);
-    bool finishReplaceAlert(int result, const juce::String& name, const juce::String& category);
+    bool finishReplaceAlert(int result, const juce::String& name, const juce::String& category,
+                            bool withRecordedAudio = false);
 
     // Puts a dialog over the middle of the editor, at the editor's scale and never larger than its
     // window, and enters it modally; on the desktop when the bar is in no editor.
@@ -80,14 +102,14 @@ protected:
     // Tells the user a save went wrong; an alert in the editor's look.
     virtual void showSaveFailure(const juce::String& message);
     // Asks whether to replace the preset of that name; Replace saves, Cancel writes nothing.
-    virtual void askToReplace(const juce::String& name, const juce::String& category);
+    virtual void askToReplace(const juce::String& name, const juce::String& category, bool withRecordedAudio);
     // Shows the preset folder in the system's file browser.
     virtual void revealFolder(const juce::File& folder);
 
 private:
     void layOutClassic();
     void layOutCompact();
-    bool save(const juce::String& name, const juce::String& category);
+    bool save(const juce::String& name, const juce::String& category, bool withRecordedAudio);
     void updateModifiedMark();
     void timerCallback() override { updateModifiedMark(); }
 
@@ -99,7 +121,7 @@ private:
     NameButton nameButton{"preset"};
 
     // Modal windows the bar opened; closed with it so they never call back into a dead bar.
-    juce::Component::SafePointer<juce::AlertWindow> saveDialog;
+    juce::Component::SafePointer<PresetSaveDialog> saveDialog;
     juce::Component::SafePointer<juce::AlertWindow> failureAlert;
     juce::Component::SafePointer<juce::AlertWindow> replaceAlert;
 

@@ -121,8 +121,13 @@ public:
     juce::File getCurrentPresetFile() const;
     std::vector<UserPreset> getUserPresets() const { return userPresets.list(); }
     bool loadUserPreset(const juce::File& file);
-    // True when the preset file now holds the current sound; on false nothing else changed.
-    bool saveUserPreset(const juce::String& name, const juce::String& category);
+    // True when the preset file now holds the current sound; on false nothing else changed. With the
+    // recorded audio the file also holds what writeRecordedAudio writes.
+    bool saveUserPreset(const juce::String& name, const juce::String& category,
+                        bool withRecordedAudio = false);
+    // What the save dialog offers to keep with a preset beyond its settings ("Include the frozen
+    // sound"); empty while the effect has no recorded audio to keep.
+    virtual juce::String getRecordedAudioOffer() const { return {}; }
     // Points the presets at another folder; the tests use a temporary directory.
     void setUserPresetFolder(const juce::File& folder) { userPresets.setFolder(folder); }
 
@@ -175,6 +180,10 @@ protected:
 
     virtual void writeExtraState(juce::ValueTree& extra) { juce::ignoreUnused(extra); }
     virtual void readExtraState(const juce::ValueTree& extra) { juce::ignoreUnused(extra); }
+    // The effect's recorded audio (a frozen buffer), into "EXTRA" beside what writeExtraState wrote:
+    // only for the host's state and for presets saved with it, never for undo steps or the comparison
+    // behind the modified mark, which are about settings. readExtraState reads it back.
+    virtual void writeRecordedAudio(juce::ValueTree& extra) { juce::ignoreUnused(extra); }
     virtual void programLoaded(int programIndex) { juce::ignoreUnused(programIndex); }
 
 private:

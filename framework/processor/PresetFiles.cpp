@@ -1,6 +1,7 @@
 // Loading and saving user preset files: the snapshot form of the state as XML text.
 
 #include "framework/processor/BaseProcessor.h"
+#include "framework/processor/StateTree.h"
 #include "framework/processor/StoredXml.h"
 
 namespace ambient
@@ -72,7 +73,8 @@ bool BaseProcessor::loadUserPreset(const juce::File& file)
     return true;
 }
 
-bool BaseProcessor::saveUserPreset(const juce::String& name, const juce::String& category)
+bool BaseProcessor::saveUserPreset(const juce::String& name, const juce::String& category,
+                                   bool withRecordedAudio)
 {
     const auto trimmedName = name.trim();
 
@@ -84,7 +86,14 @@ bool BaseProcessor::saveUserPreset(const juce::String& name, const juce::String&
     if (!file.getParentDirectory().createDirectory())
         return false;
 
-    const auto xml = createSnapshot().createXml();
+    auto snapshot = createSnapshot();
+    if (withRecordedAudio)
+    {
+        auto extra = snapshot.getChildWithName(state::extraType);
+        writeRecordedAudio(extra);
+    }
+
+    const auto xml = snapshot.createXml();
 
     if (xml == nullptr)
         return false;

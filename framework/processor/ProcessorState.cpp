@@ -93,6 +93,9 @@ void BaseProcessor::getStateInformation(juce::MemoryBlock& destination)
     if (differsFromLoadedSound(tree))
         tree.setProperty(state::presetModified, 1, nullptr);
 
+    auto extra = tree.getChildWithName(state::extraType);
+    writeRecordedAudio(extra);
+
     if (const auto xml = tree.createXml())
         copyXmlToBinary(*xml, destination);
 }
@@ -144,6 +147,11 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
     const bool restoredModified = modifiedValue.has_value() && *modifiedValue > 0.5;
     tree.removeProperty(state::presetModified, nullptr);
 
+    // The effect reads its part below; the parameters' tree never keeps it (every state and snapshot
+    // writes it afresh), so recorded audio in it is not held twice.
+    const auto extra = tree.getChildWithName(state::extraType);
+    tree.removeChild(extra, nullptr);
+
     if (!tree.hasProperty(state::randomAmount))
         tree.setProperty(state::randomAmount, static_cast<double>(state::defaultRandomAmount), nullptr);
 
@@ -176,7 +184,7 @@ void BaseProcessor::setStateInformation(const void* data, int sizeInBytes)
             ranged->setValueNotifyingHost(expected);
     }
 
-    readExtraState(tree.getChildWithName(state::extraType));
+    readExtraState(extra);
     getVary().read(tree.getChildWithName(state::varyType));
 
     // The program or preset the sound was changed from is not in the state, only that it was: the mark
