@@ -5,6 +5,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <FLAC/stream_decoder.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -154,34 +156,79 @@ bool writeFlac(const std::vector<int32_t>& quantised, double sampleRate, juce::M
     return true;
 }
 
+// The stream decoded with libFLAC itself: JUCE's FLAC reader shifts negative samples left, which is
+// undefined behaviour, and it passes damaged frames on. Every frame must be stereo 24-bit, and together
+// exactly `frames` long.
+struct FlacDecoding
+{
+    const juce::uint8* data = nullptr;
+    std::size_t size = 0;
+    std::size_t position = 0;
+    std::vector<int32_t>* samples = nullptr;
+    int64_t expectedFrames = 0;
+    int64_t decodedFrames = 0;
+    uint32_t sampleRate = 0;
+    bool damaged = false;
+};
+
+FLAC__StreamDecoderReadStatus readFlacBytes(const FLAC__StreamDecoder*, FLAC__byte buffer[],
+                                            std::size_t* bytes, void* context)
+{
+    auto& d = *static_cast<FlacDecoding*>(context);
+    const auto n = std::min(*bytes, d.size - d.position);
+    std::copy_n(d.data + d.position, n, buffer);
+    d.position += n;
+    *bytes = n;
+    return n == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
+                  : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+}
+
+FLAC__StreamDecoderWriteStatus takeFlacFrame(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                             const FLAC__int32* const channels[], void* context)
+{
+    auto& d = *static_cast<FlacDecoding*>(context);
+    const auto& header = frame->header;
+    const auto length = static_cast<int64_t>(header.blocksize);
+    if (header.channels != 2 || header.bits_per_sample != static_cast<unsigned>(bitsPerSample) ||
+        header.sample_rate != d.sampleRate || length > d.expectedFrames - d.decodedFrames)
+    {
+        d.damaged = true;
+        return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+    }
+    for (int64_t i = 0; i < length; ++i)
+        for (std::size_t c = 0; c < 2; ++c)
+            (*d.samples)[static_cast<std::size_t>(2 * (d.decodedFrames + i)) + c] = channels[c][i];
+    d.decodedFrames += length;
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+}
+
+void noteFlacError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* context)
+{
+    static_cast<FlacDecoding*>(context)->damaged = true;
+}
+
 std::optional<std::vector<int32_t>> readFlac(const juce::MemoryBlock& data, double sampleRate, int64_t frames)
 {
-    juce::FlacAudioFormat flac;
-    std::unique_ptr<juce::AudioFormatReader> reader(
-        flac.createReaderFor(new juce::MemoryInputStream(data, false), true));
+    std::vector<int32_t> quantised(static_cast<std::size_t>(2 * frames));
+    FlacDecoding d;
+    d.data = static_cast<const juce::uint8*>(data.getData());
+    d.size = data.getSize();
+    d.samples = &quantised;
+    d.expectedFrames = frames;
+    d.sampleRate = static_cast<uint32_t>(juce::roundToInt(sampleRate));
 
-    if (reader == nullptr || reader->numChannels != 2 || reader->bitsPerSample != bitsPerSample ||
-        reader->usesFloatingPointData ||
-        reader->sampleRate != static_cast<double>(juce::roundToInt(sampleRate)) ||
-        reader->lengthInSamples != frames)
+    const std::unique_ptr<FLAC__StreamDecoder, decltype(&FLAC__stream_decoder_delete)> decoder(
+        FLAC__stream_decoder_new(), &FLAC__stream_decoder_delete);
+    if (decoder == nullptr ||
+        FLAC__stream_decoder_init_stream(decoder.get(), readFlacBytes, nullptr, nullptr, nullptr, nullptr,
+                                         takeFlacFrame, nullptr, noteFlacError,
+                                         &d) != FLAC__STREAM_DECODER_INIT_STATUS_OK)
         return std::nullopt;
 
-    std::vector<int32_t> quantised(static_cast<std::size_t>(2 * frames));
-    std::vector<int> left(framesPerChunk);
-    std::vector<int> right(framesPerChunk);
-    int* channels[] = {left.data(), right.data()};
-    for (int64_t start = 0; start < frames; start += framesPerChunk)
-    {
-        const auto n = static_cast<int>(std::min<int64_t>(framesPerChunk, frames - start));
-        if (!reader->read(channels, 2, start, n, false))
-            return std::nullopt;
-        for (int i = 0; i < n; ++i)
-        {
-            quantised[static_cast<std::size_t>(2 * (start + i))] = left[static_cast<std::size_t>(i)] / 256;
-            quantised[static_cast<std::size_t>(2 * (start + i) + 1)] =
-                right[static_cast<std::size_t>(i)] / 256;
-        }
-    }
+    const bool finished = FLAC__stream_decoder_process_until_end_of_stream(decoder.get()) != 0;
+    FLAC__stream_decoder_finish(decoder.get());
+    if (!finished || d.damaged || d.decodedFrames != frames)
+        return std::nullopt;
     return quantised;
 }
 } // namespace

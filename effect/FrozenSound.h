@@ -7,9 +7,11 @@
 // buffer can hold more than 0 dBFS, and quiet material keeps its resolution. They are compressed with
 // FLAC (lossless, built into JUCE, and a stream format that will be readable for as long as anything
 // is), written as standard base64 into "data", and summed into "check" (FNV-1a over the quantised
-// samples): JUCE's FLAC reader passes damaged frames on as audio, and a damaged element must be dropped,
-// never played. Decoding the same element always gives the same samples, and encoding those gives the
-// same element again, byte for byte.
+// samples): a stream can decode cleanly and still not be the sound that was saved, and a damaged
+// element must be dropped, never played. JUCE's FLAC writer encodes; libFLAC's own decoder reads, frame
+// by frame, refusing any that is not stereo 24-bit at the stated rate (JUCE's reader passes damaged
+// frames on, and shifts negative samples in a way C++ leaves undefined). Decoding the same element
+// always gives the same samples, and encoding those gives the same element again, byte for byte.
 //
 // Everything here allocates and takes milliseconds: message thread (or any thread but the audio one).
 #pragma once
