@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -51,6 +52,8 @@ enum Case
     defaultsSynced,
     voices64Synced,
     voices64Repeatable,
+    voices64ChordsIgnored,
+    voices64MidiScale,
     voiceScaling
 };
 
@@ -92,6 +95,14 @@ void configure(DirizAzurovaProcessor& processor, Case c, int voices)
             configure(processor, voices64, voices);
             processor.setRepeatable(true);
             break;
+        case voices64ChordsIgnored:
+            configure(processor, voices64, voices);
+            setPlain(processor, "pitchRand", 60.0f);
+            break;
+        case voices64MidiScale:
+            configure(processor, voices64ChordsIgnored, voices);
+            setPlain(processor, "midiScale", 1.0f);
+            break;
         case voiceScaling:
             setPlain(processor, "engine", 0.0f);
             setPlain(processor, "count", static_cast<float>(voices));
@@ -123,7 +134,21 @@ void processorBlocks(benchmark::State& state)
     }
 
     juce::AudioBuffer<float> buffer(2, blockSize);
-    juce::MidiBuffer midi;
+
+    // The MIDI rows change chords in the middle of every block (C major and A minor in turn), with the
+    // switch on or off; the others get no MIDI. Made before the clock runs: a host hands them over.
+    const bool playsChords = c == voices64ChordsIgnored || c == voices64MidiScale;
+    std::array<juce::MidiBuffer, 2> chords;
+    for (std::size_t k = 0; k < chords.size(); ++k)
+    {
+        const auto& from = k == 0 ? std::array<int, 3>{57, 60, 64} : std::array<int, 3>{60, 64, 67};
+        const auto& to = k == 0 ? std::array<int, 3>{60, 64, 67} : std::array<int, 3>{57, 60, 64};
+        for (const int note : from)
+            chords[k].addEvent(juce::MidiMessage::noteOff(1, note), blockSize / 2);
+        for (const int note : to)
+            chords[k].addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), blockSize / 2);
+    }
+    juce::MidiBuffer noMidi;
 
     // Let the cloud fill up first: the steady state is what a session costs.
     int cursor = 0;
@@ -131,8 +156,8 @@ void processorBlocks(benchmark::State& state)
     {
         for (int ch = 0; ch < 2; ++ch)
             buffer.copyFrom(ch, 0, input, ch, cursor * blockSize, blockSize);
+        processor->processBlock(buffer, playsChords ? chords[static_cast<std::size_t>(cursor % 2)] : noMidi);
         cursor = (cursor + 1) % 64;
-        processor->processBlock(buffer, midi);
     };
     for (int i = 0; i < static_cast<int>(2.0 * sampleRate) / blockSize; ++i)
         nextBlock();
@@ -152,8 +177,16 @@ void processorBlocks(benchmark::State& state)
             benchmark::Counter(samples * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-const char* const caseNames[] = {"defaults",  "64 voices",      "Abyssal Swarm",   "worst case",
-                                 "void only", "defaults, Sync", "64 voices, Sync", "64 voices, Repeatable"};
+const char* const caseNames[] = {"defaults",
+                                 "64 voices",
+                                 "Abyssal Swarm",
+                                 "worst case",
+                                 "void only",
+                                 "defaults, Sync",
+                                 "64 voices, Sync",
+                                 "64 voices, Repeatable",
+                                 "64 voices, chords, MIDI Scale off",
+                                 "64 voices, chords, MIDI Scale on"};
 
 void registerRow(const juce::String& name, Case c, int blockSize, int voices)
 {
@@ -169,7 +202,7 @@ int main(int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    for (int c = defaults; c <= voices64Repeatable; ++c)
+    for (int c = defaults; c <= voices64MidiScale; ++c)
         for (int blockSize : {64, 512})
             registerRow(caseNames[c], static_cast<Case>(c), blockSize, 0);
     for (int voices : {1, 8, 16, 32, 64})

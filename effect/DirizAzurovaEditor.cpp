@@ -49,12 +49,52 @@ DirizAzurovaEditor::DirizAzurovaEditor(DirizAzurovaProcessor& owner)
     startTimer(timerIntervalMs);
     updateSyncedKnobs();
     updateDensityEnablement();
+    updateMidiScaleDisplay();
 }
 
 void DirizAzurovaEditor::onTimerTick()
 {
     updateSyncedKnobs();
     updateDensityEnablement();
+    updateMidiScaleDisplay();
+}
+
+juce::String heldNoteNames(uint32_t pitchClasses)
+{
+    static constexpr const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    juce::StringArray held;
+    for (int c = 0; c < 12; ++c)
+        if ((pitchClasses >> c) & 1u)
+            held.add(names[c]);
+    return held.joinIntoString(" ");
+}
+
+// While MIDI Scale is on and notes are held, the scale chips step back (they do not choose the scale
+// then) and the Scale caption above them names the notes that do: "Scale Â· C E G".
+void DirizAzurovaEditor::updateMidiScaleDisplay()
+{
+    const bool fromKeyboard = effect.parameters.getRawParameterValue("midiScale")->load() > 0.5f;
+    const auto held = fromKeyboard ? effect.getHeldPitchClasses() : 0u;
+
+    if (auto* chips = componentFor("pitchMode"))
+        chips->setAlpha(held != 0 ? 0.45f : 1.0f);
+
+    const auto* chipsCell = layoutResult.findCell("pitchMode");
+    if (chipsCell == nullptr)
+        return;
+    const juce::String name = rowOf(Param::pitchMode).caption;
+    const auto text = held != 0 ? name + juce::String::fromUTF8(" \xc2\xb7 ") + heldNoteNames(held) : name;
+    for (auto& caption : layoutResult.captions)
+    {
+        const bool aboveTheChips = caption.y < chipsCell->y && caption.y + caption.h + 1.0f >= chipsCell->y &&
+                                   caption.x < chipsCell->x + chipsCell->w &&
+                                   caption.x + caption.w > chipsCell->x;
+        if (aboveTheChips && caption.text != text)
+        {
+            caption.text = text;
+            repaint();
+        }
+    }
 }
 
 // With Sync on the note-value knobs take the places of Size and Density: one control a place, the one

@@ -9,6 +9,9 @@ namespace diriz_azurova
 
 class DirizAzurovaProcessor;
 
+// "C E G": the names of the pitch classes set in the mask (bit c for pitch class c, C = 0).
+juce::String heldNoteNames(uint32_t pitchClasses);
+
 class DirizAzurovaEditor : public effect_layout::Editor
 {
 public:
@@ -22,6 +25,7 @@ protected:
 private:
     void updateDensityEnablement();
     void updateSyncedKnobs();
+    void updateMidiScaleDisplay();
 
     DirizAzurovaProcessor& effect;
 

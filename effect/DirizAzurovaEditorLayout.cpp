@@ -47,7 +47,8 @@ Spec makeEditorSpec()
                               makeRow(RowKind::stretch, {control(Param::lock, 1, CellType::toggle),
                                                          control(Param::freePitch, 1, CellType::toggle)}),
                               makeRow(RowKind::stretch, {control(Param::pitchMode, 2, CellType::segmented)}),
-                              makeRow(RowKind::stretch, {control(Param::shape, 2, CellType::dropDown)})});
+                              makeRow(RowKind::stretch, {control(Param::midiScale, 1, CellType::toggle),
+                                                         control(Param::shape, 1, CellType::dropDown)})});
 
     auto buffer = makeSection("buffer", "Buffer",
                               {makeRow(RowKind::small, {control(Param::freeze, 1, CellType::toggle),

@@ -190,7 +190,10 @@ constexpr ParamRow toggle(const char* name)
                        .help("Length of each grain as a note value of the tempo"))                           \
     X(densityNote, choice("Density Note", noteValuesUpTo("1/1"), ambient::noteValueIndex("1/16"))            \
                        .captioned("Density")                                                                 \
-                       .help("Grains start on this note grid of the song"))
+                       .help("Grains start on this note grid of the song"))                           \
+    /* Played from a keyboard, so never thrown by the dice; Pitch Lock keeps it through programs. */        \
+    X(midiScale,   toggle("MIDI Scale").keptFromRandom()                                                     \
+                       .help("The notes held on a MIDI keyboard are the scale the random pitches snap to"))
 // clang-format on
 
 #define DIRIZ_AZUROVA_PARAM_ROW(identifier, row) (row).identifiedAs(#identifier),

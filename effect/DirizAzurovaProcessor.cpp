@@ -1,5 +1,6 @@
 #include "effect/DirizAzurovaProcessor.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace diriz_azurova
@@ -45,6 +46,9 @@ void DirizAzurovaProcessor::prepareToPlay(double sampleRate, int maximumBlockSiz
     // size needs no buffers.
     juce::ignoreUnused(maximumBlockSize);
     frozenSound.prepareEngine(sampleRate, readGrainParameters());
+    heldNotes.clear();
+    heldPitchClassesShown.store(0, std::memory_order_relaxed);
+    engine.setHeldPitchClasses(0);
     firstBlockPending = true;
     preparePlayback(sampleRate);
     announceParameterValues();
@@ -52,8 +56,8 @@ void DirizAzurovaProcessor::prepareToPlay(double sampleRate, int maximumBlockSiz
 
 void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ignoreUnused(midi);
-    if (buffer.getNumSamples() <= 0)
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
         return;
 
     // The parameters are read once per step (a block, or a fixed step of a repeatable render);
@@ -63,6 +67,7 @@ void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce:
         // A restored frozen buffer goes in before the block's Freeze setting holds it.
         frozenSound.takeRestoredBuffer();
         const auto heard = readGrainParameters();
+        midiScaleHeard = heard.midiScale > 0.5f;
 
         // Values that changed since prepare without a sound in between (a state the host restored after
         // preparing, an LV2 host's first values, which come with the first block) are where the sound
@@ -72,7 +77,57 @@ void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce:
 
         engine.beginBlock(heard, getBlockTransport(), step.samples);
     }
-    engine.render(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples());
+
+    // The held notes change the scale at the sample their event falls on: the audio before it is
+    // rendered with the old scale, grains spawned after it take the new one.
+    float* left = buffer.getWritePointer(0);
+    float* right = buffer.getWritePointer(1);
+    int rendered = 0;
+    const auto piece = getBlockPiece();
+    const int pieceEnd = piece.offset + numSamples;
+    const bool lastPiece = pieceEnd >= piece.blockSamples;
+
+    // Events before the block count at its start, those past its end at its end.
+    for (auto event = piece.offset == 0 ? midi.cbegin() : midi.findNextSamplePosition(piece.offset);
+         event != midi.cend(); ++event)
+    {
+        const auto metadata = *event;
+        if (metadata.samplePosition >= pieceEnd && !lastPiece)
+            break;
+        const auto before = heldNotes.pitchClasses();
+        playMidi(metadata.data, metadata.numBytes);
+        const auto after = heldNotes.pitchClasses();
+        if (after == before)
+            continue;
+
+        if (midiScaleHeard)
+        {
+            const int at = std::clamp(metadata.samplePosition - piece.offset, 0, numSamples);
+            engine.render(left + rendered, right + rendered, at - rendered);
+            rendered = at;
+        }
+        engine.setHeldPitchClasses(after);
+        heldPitchClassesShown.store(after, std::memory_order_relaxed);
+    }
+
+    engine.render(left + rendered, right + rendered, numSamples - rendered);
+}
+
+void DirizAzurovaProcessor::playMidi(const juce::uint8* bytes, int size) noexcept
+{
+    // Raw bytes, not juce::MidiMessage, which allocates for long messages. A buffer holds whole
+    // messages with their status byte; anything but notes and controllers (SysEx, clock) is ignored.
+    if (size < 3 || bytes[0] < 0x80)
+        return;
+    const int status = bytes[0] & 0xf0;
+    const int first = bytes[1] & 0x7f;
+    const int second = bytes[2] & 0x7f;
+    if (status == 0x90 && second > 0)
+        heldNotes.noteOn(first);
+    else if (status == 0x80 || status == 0x90)
+        heldNotes.noteOff(first);
+    else if (status == 0xb0)
+        heldNotes.controller(first, second);
 }
 
 juce::String DirizAzurovaProcessor::getRecordedAudioOffer() const
@@ -103,6 +158,10 @@ void DirizAzurovaProcessor::writeRecordedAudio(juce::ValueTree& extra)
 
 void DirizAzurovaProcessor::restartFrom(double ppq)
 {
+    // Starting over forgets the held notes too, so that two renders of the same MIDI are the same.
+    heldNotes.clear();
+    engine.setHeldPitchClasses(0);
+    heldPitchClassesShown.store(0, std::memory_order_relaxed);
     engine.restart(ambient::seedFromSongPosition(ppq, grainSeedSalt), readGrainParameters());
 }
 

@@ -3,6 +3,7 @@
 #include "effect/DirizAzurovaParameters.h"
 #include "effect/FrozenSoundKeeper.h"
 #include "effect/GrainEngine.h"
+#include "effect/HeldNotes.h"
 #include "effect/TailLength.h"
 #include "framework/processor/BaseProcessor.h"
 
@@ -27,6 +28,9 @@ public:
 
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;
 
+    // Notes from a keyboard choose the scale with MIDI Scale on.
+    bool acceptsMidi() const override { return true; }
+
     // The effect's own layout-driven window (defined with the editor, so this side needs no editor code).
     juce::AudioProcessorEditor* createEditor() override;
 
@@ -41,6 +45,13 @@ public:
 
     // The DSP state; the editor's monitor reads its feed.
     const GrainEngine& getGrainEngine() const noexcept { return engine; }
+
+    // The pitch classes of the notes held on a MIDI keyboard (bit c for pitch class c, C = 0), as the
+    // audio thread last took them; 0 before any note. For the editor's display.
+    uint32_t getHeldPitchClasses() const noexcept
+    {
+        return heldPitchClassesShown.load(std::memory_order_relaxed);
+    }
 
     // While Freeze is on, presets may keep the frozen sound.
     juce::String getRecordedAudioOffer() const override;
@@ -67,11 +78,17 @@ private:
     void applyLockState();
     void applyLockStateFromAnyThread();
 
+    // MIDI Scale: the notes held (audio thread), whether the step's switch is on, and the set for the editor.
+    HeldNotes heldNotes;
+    bool midiScaleHeard = false;
+    std::atomic<uint32_t> heldPitchClassesShown{0};
+    void playMidi(const juce::uint8* bytes, int size) noexcept;
+
     // Set by prepare, cleared by the first block after it (audio thread).
     bool firstBlockPending = false;
 
     bool restorePending = false;
-    std::array<float, 4> savedPitchValues{};
+    std::array<float, 5> savedPitchValues{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DirizAzurovaProcessor)
 };

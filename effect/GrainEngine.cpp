@@ -422,12 +422,19 @@ void GrainEngine::beginBlock(const GrainParameterValues& values, const ambient::
     outputSmoother.setTarget(outputGainTarget(values));
 
     scheduleBlockStart();
-    scale.rebuild(settings.pitchMode, settings.transpose);
+    rebuildScale();
     updateVoid(stepSamples);
 
     if (settings.sync && settings.densityEngine)
         densityCountdown = grid.countdownAtBlockStart(clock, transport, settings.gridBeats,
                                                       static_cast<double>(settings.sampleRate));
+}
+
+void GrainEngine::rebuildScale() noexcept
+{
+    // Before the first note MIDI Scale has nothing to offer, and the Pitch Mode's scale stands.
+    const bool held = settings.midiScale && heldPitchClasses != 0;
+    scale.rebuildFromMask(held ? heldPitchClasses : scaleMask(settings.pitchMode), settings.transpose);
 }
 
 void GrainEngine::render(float* left, float* right, int numSamples) noexcept

@@ -77,6 +77,15 @@ public:
     // glide and ramp stands at its target. A frozen buffer keeps its audio.
     void restart(uint32_t seed, const GrainParameterValues& values) noexcept;
 
+    // The pitch classes held on a MIDI keyboard (bit c for pitch class c; 0: none yet). With MIDI Scale
+    // on they are the scale of every grain spawned from here on, also in the middle of a block; playing
+    // grains keep their pitch.
+    void setHeldPitchClasses(uint32_t pitchClasses) noexcept
+    {
+        heldPitchClasses = pitchClasses;
+        rebuildScale();
+    }
+
     // The build of the vector kernels to use: the fastest this processor runs unless a test asks for
     // another. Both builds give the same output.
     void useKernels(const DspKernels& k) noexcept
@@ -151,6 +160,8 @@ private:
     int activeCount = 0; // voices with active set
     GrainRandom random;
     PitchScale scale;
+    uint32_t heldPitchClasses = 0;
+    void rebuildScale() noexcept;
     VoidReverb reverb;
     GrainMonitorFeed monitor;
 

@@ -39,6 +39,7 @@ GrainSettings makeGrainSettings(const GrainParameterValues& v, float sampleRate,
     s.pitchMode = static_cast<int32_t>(v.pitchMode);
     s.pitchRandom = v.pitchRand / 100.0f;
     s.freePitch = isOn(v.freePitch);
+    s.midiScale = isOn(v.midiScale);
     s.freeze = isOn(v.freeze);
     s.reverse = isOn(v.reverse);
     s.feedback = std::clamp(v.feedback / 100.0f, 0.0f, 0.95f);

@@ -38,6 +38,7 @@ struct GrainSettings
     int32_t pitchMode = 0;    // scale index
     float pitchRandom = 0.0f; // 0 … 1
     bool freePitch = false;
+    bool midiScale = false; // the held notes' pitch classes replace the Pitch Mode's scale
     bool freeze = false;
     bool reverse = false;
     float feedback = 0.0f; // 0 … 0.95

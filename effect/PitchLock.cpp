@@ -1,5 +1,5 @@
-// Pitch Lock: while `lock` is on, randomisation and factory programs leave the four pitch
-// parameters alone. The audio path never reads `lock`.
+// Pitch Lock: while `lock` is on, randomisation and factory programs leave the pitch parameters
+// alone (MIDI Scale among them, which Random never moves anyway). The audio path never reads `lock`.
 
 #include "effect/DirizAzurovaProcessor.h"
 
@@ -7,8 +7,8 @@ namespace diriz_azurova
 {
 namespace
 {
-constexpr std::array<Param, 4> lockedPitchParameters{Param::transpose, Param::pitchMode, Param::pitchRand,
-                                                     Param::freePitch};
+constexpr std::array<Param, 5> lockedPitchParameters{Param::transpose, Param::pitchMode, Param::pitchRand,
+                                                     Param::freePitch, Param::midiScale};
 
 bool isMessageThread()
 {
@@ -30,9 +30,10 @@ void DirizAzurovaProcessor::applyLockState()
 
     for (const auto parameter : lockedPitchParameters)
     {
+        // A parameter Random never moves stays out when the lock opens.
         if (locked)
             excludeFromRandom({idOf(parameter)});
-        else
+        else if (parameterTable[static_cast<size_t>(parameter)].randomised)
             includeInRandom(idOf(parameter));
     }
 }

@@ -27,15 +27,17 @@ uint32_t scaleMask(int32_t pitchMode) noexcept
     return masks[static_cast<std::size_t>(pitchMode)];
 }
 
-void PitchScale::rebuild(int32_t pitchMode, int32_t transpose) noexcept
+void PitchScale::rebuildFromMask(uint32_t mask, int32_t transpose) noexcept
 {
-    if (built && pitchMode == builtMode && transpose == builtTranspose)
+    mask &= masks[0];
+    if (mask == 0)
+        mask = masks[0];
+    if (built && mask == builtMask && transpose == builtTranspose)
         return;
     built = true;
-    builtMode = pitchMode;
+    builtMask = mask;
     builtTranspose = transpose;
 
-    const uint32_t mask = scaleMask(pitchMode);
     numEntries = 0;
     for (int32_t i = lowestSemitone; i <= highestSemitone; ++i)
     {

@@ -27,15 +27,20 @@ struct PitchScale
     int32_t numEntries = 0;
     int32_t centre = 0;
 
-    // Does nothing when mode and transpose are those of the last call: the engine asks every block.
-    void rebuild(int32_t pitchMode, int32_t transpose) noexcept;
+    // Does nothing when the scale and transpose are those of the last call: the engine asks every block.
+    void rebuild(int32_t pitchMode, int32_t transpose) noexcept
+    {
+        rebuildFromMask(scaleMask(pitchMode), transpose);
+    }
+    // The same for any set of pitch classes (the notes held on a keyboard); an empty set is chromatic.
+    void rebuildFromMask(uint32_t mask, int32_t transpose) noexcept;
 
     // Semitones for a new grain; draws from the generator exactly as many times as the rule needs.
     float choose(GrainRandom& random, bool freePitch, float pitchRandom, int32_t transpose) const noexcept;
 
 private:
     bool built = false;
-    int32_t builtMode = 0;
+    uint32_t builtMask = 0;
     int32_t builtTranspose = 0;
 };
 

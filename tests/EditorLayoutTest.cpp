@@ -90,6 +90,7 @@ TEST_F(EditorLayout, EveryParameterHasOneCellOfItsControlType)
         {"sync", {CellType::toggle, RowKind::small}},
         {"sizeNote", {CellType::knob, RowKind::large}},
         {"densityNote", {CellType::knob, RowKind::small}},
+        {"midiScale", {CellType::toggle, RowKind::stretch}},
     };
     ASSERT_EQ(controls.size(), static_cast<size_t>(diriz_azurova::numParameters));
 
@@ -144,9 +145,11 @@ TEST_F(EditorLayout, ScaleAndWindowCaptionsSitAboveTheirControls)
     EXPECT_FLOAT_EQ(result.captions[0].y, pitchMode->y - 14);
     EXPECT_EQ(result.captions[1].text, "Window");
     EXPECT_FLOAT_EQ(result.captions[1].y, shape->y - 14);
-    // The stretch rows take the section's whole inner width: 210 - 24.
-    EXPECT_FLOAT_EQ(result.captions[1].w, 186);
-    EXPECT_FLOAT_EQ(shape->w, 178);
+    // The stretch rows take the section's whole inner width, 210 - 24: the Scale chips all of it, the
+    // Window list the half beside MIDI Scale.
+    EXPECT_FLOAT_EQ(result.captions[0].w, 186);
+    EXPECT_FLOAT_EQ(result.captions[1].w, 93);
+    EXPECT_FLOAT_EQ(shape->w, 85);
     EXPECT_FLOAT_EQ(shape->h, 26);
 }
 

@@ -133,6 +133,7 @@ void BaseProcessor::Steps::beginStep(const Transport& transport, int stepSamples
 
 void BaseProcessor::Steps::processPiece(int offset, int length)
 {
+    processor.currentPiece = {offset, buffer->getNumSamples()};
     if (offset == 0 && length == buffer->getNumSamples())
     {
         processor.processAudio(*buffer, *midi);

@@ -167,6 +167,14 @@ protected:
     using BlockStep = BlockStepper::Step;
     const BlockStep& getBlockStep() const { return stepper.currentStep(); }
     const Transport& getBlockTransport() const { return stepper.currentTransport(); }
+    // Where the piece processAudio is given starts in the host's block, and that block's length: the
+    // MIDI buffer it is given is the block's, its event positions counted from the block's start.
+    struct BlockPiece
+    {
+        int offset = 0;
+        int blockSamples = 0;
+    };
+    const BlockPiece& getBlockPiece() const { return currentPiece; }
 
     // While repeatable, called on the audio thread when playback starts at song position ppq (in
     // quarter notes), before that block's audio: the effect starts over, seeding its generators with
@@ -225,6 +233,7 @@ private:
     BlockStepper stepper;
     Steps steps{*this};
     std::atomic<bool> repeatable{false};
+    BlockPiece currentPiece;
 
 public:
     // The parameters and their state tree (the host's and the snapshots' form, see ProcessorState.cpp).

@@ -126,7 +126,7 @@ TEST_F(Lv2Bundle, LilvListsThePluginByItsUri)
     EXPECT_EQ(juce::StringArray::fromLines(run.output.trim()), juce::StringArray(pluginUri)) << run.output;
 }
 
-TEST_F(Lv2Bundle, LilvSeesTheEffectWithStereoInAndOutNoMidiAndTheFactoryPresets)
+TEST_F(Lv2Bundle, LilvSeesTheEffectWithStereoInAndOutAMidiInputAndTheFactoryPresets)
 {
     const auto run = runCommand({"lv2info", pluginUri}, bundleFolderAndLv2Specifications());
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -144,7 +144,13 @@ TEST_F(Lv2Bundle, LilvSeesTheEffectWithStereoInAndOutNoMidiAndTheFactoryPresets)
     EXPECT_EQ(field("Author"), "Tessival Audio");
     // Hosts' browsers file it by its class.
     EXPECT_EQ(field("Class"), "Delay Plugin");
-    EXPECT_FALSE(run.output.containsIgnoreCase("midi")) << run.output;
+    // The notes for MIDI Scale come through the atom input port (lv2info does not list what a port
+    // supports; the Turtle says it).
+    const auto dsp =
+        runCommand({"sordi", "-o", "ntriples", bundle().getChildFile("dsp.ttl").getFullPathName()});
+    EXPECT_TRUE(dsp.output.contains(
+        "<http://lv2plug.in/ns/ext/atom#supports> <http://lv2plug.in/ns/ext/midi#MidiEvent>"))
+        << dsp.output;
     EXPECT_TRUE(run.output.contains("http://lv2plug.in/ns/extensions/ui#X11UI")) << run.output;
 
     // Each port is a block of indented lines after "Port N:"; its "Type:" lines come first.

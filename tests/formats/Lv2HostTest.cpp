@@ -84,7 +84,7 @@ TEST_F(Lv2Host, DescribesTheEffectAndItsMaker)
     EXPECT_EQ(loaded.description.pluginFormatName, "LV2");
     EXPECT_EQ(loaded.description.fileOrIdentifier, NIMBET_LV2_URI);
     EXPECT_FALSE(loaded.description.isInstrument);
-    EXPECT_FALSE(plugin().acceptsMidi());
+    EXPECT_TRUE(plugin().acceptsMidi()); // notes for MIDI Scale
     EXPECT_FALSE(plugin().producesMidi());
 
     ASSERT_EQ(plugin().getBusCount(true), 1);

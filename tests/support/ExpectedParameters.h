@@ -38,7 +38,7 @@ inline const std::vector<const char*> densityNotes{"1/64", "1/32 T", "1/64 D", "
                                                    "1/16", "1/8 T",  "1/16 D", "1/8",  "1/4 T",  "1/8 D",
                                                    "1/4",  "1/2 T",  "1/4 D",  "1/2",  "1/2 D",  "1/1"};
 
-inline const std::array<ExpectedParameter, 25> expectedParameters{{
+inline const std::array<ExpectedParameter, 26> expectedParameters{{
     {"count", "Count", 1, 64, 16, noSkew, "", "16", "32", {}},
     {"size", "Size", 30, 1000, 160, 180, "ms", "160 ms", "180 ms", {}},
     {"shape",
@@ -83,6 +83,8 @@ inline const std::array<ExpectedParameter, 25> expectedParameters{{
     {"sync", "Sync", 0, 1, 0, noSkew, "", "Off", "On", offOn},
     {"sizeNote", "Size Note", 0, 18, 9, noSkew, "", "1/8", "1/8", sizeNotes},
     {"densityNote", "Density Note", 0, 17, 6, noSkew, "", "1/16", "1/16 D", densityNotes},
+    // Played from a keyboard, appended after the others.
+    {"midiScale", "MIDI Scale", 0, 1, 0, noSkew, "", "Off", "On", offOn},
 }};
 
 inline const std::array<const char*, 10> factoryProgramNames{

@@ -85,8 +85,9 @@ RenderResult renderPrepared(juce::AudioPluginInstance& plugin, const juce::Audio
     SteadyTransport transport(settings.tempoBpm, settings.sampleRate);
     plugin.setPlayHead(&transport);
 
-    int length = 0;  // rendered so far
-    int loudEnd = 0; // just after the last sample above the quiet level
+    int nextEvent = 0; // of settings.midi
+    int length = 0;    // rendered so far
+    int loudEnd = 0;   // just after the last sample above the quiet level
 
     while (length < longestLength)
     {
@@ -100,6 +101,14 @@ RenderResult renderPrepared(juce::AudioPluginInstance& plugin, const juce::Audio
             block.copyFrom(channel, 0, input, channel, length, fromInput);
 
         midi.clear();
+        for (; settings.midi != nullptr && nextEvent < settings.midi->getNumEvents(); ++nextEvent)
+        {
+            const auto& message = settings.midi->getEventPointer(nextEvent)->message;
+            const auto at = static_cast<int>(std::lround(message.getTimeStamp() * settings.sampleRate));
+            if (at >= length + blockLength)
+                break;
+            midi.addEvent(message, std::max(0, at - length));
+        }
         plugin.processBlock(block, midi);
         transport.advance(blockLength);
 

@@ -21,6 +21,8 @@ struct RenderSettings
     float quietLevel = 0.0f;
     int quietSamples = 0;
     double tempoBpm = 120.0;
+    // Played into the plug-in at its events' times (seconds from the render's first sample); none: no MIDI.
+    const juce::MidiMessageSequence* midi = nullptr;
     // Between blocks, on the rendering thread; returning false stops the render.
     std::function<bool(double fraction)> onProgress;
 };

@@ -97,6 +97,7 @@ host::RenderSettings settingsFor(const RenderRecipe& recipe, double sampleRate)
     settings.endTailWhenQuiet = !options.tailSeconds.has_value();
     settings.quietLevel = juce::Decibels::decibelsToGain(quietLevelDb);
     settings.quietSamples = static_cast<int>(std::lround(quietSeconds * sampleRate));
+    settings.midi = recipe.midi.get();
     return settings;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // Renders every job of a command line: one worker thread per processor core (no more than there are
 // jobs), each with a plug-in instance of its own made afresh for every file, so that a file sounds
 // the same whichever worker takes it and whatever was rendered before it. A job that fails is
@@ -24,6 +26,7 @@ struct RenderRecipe
 {
     Options options;
     double longestTailSeconds = 0.0;
+    std::shared_ptr<const juce::MidiMessageSequence> midi; // from --midi, read once for every render
 };
 
 struct BatchOutcome

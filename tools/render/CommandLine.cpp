@@ -124,6 +124,8 @@ ParsedCommandLine parseCommandLine(const juce::StringArray& arguments, const juc
             options.program = value();
         else if (option == "--preset")
             options.preset = workingDirectory.getChildFile(value());
+        else if (option == "--midi")
+            options.midi = workingDirectory.getChildFile(value());
         else if (option == "--float")
             options.floatOutput = true;
         else if (option == "-s" || option == "--set")
@@ -217,6 +219,8 @@ Options:
   -p, --program NAME     a factory program, by name or by number from 0 ("Init" is 0, then the
                          factory programs in the order --info lists them, in either format)
       --preset FILE      a user preset (.vxpreset), as the editor's preset menu loads it
+      --midi FILE        a standard MIDI file played into the plug-in in time with the render, from
+                         its first sample (the notes held choose the grains' scale with MIDI Scale on)
   -s, --set NAME=VALUE   set a parameter after the program, by name ("Void Mix"), ID ("voidMix") or
                          the editor's caption ("Pitch Rnd"); VALUE is a number in the parameter's
                          units ("60"; whole-number parameters take the nearest), one of its value

@@ -21,6 +21,7 @@ struct Options
     bool outputIsFolder = false;      // given with a trailing slash, or an existing folder
     juce::String program;             // name or number; empty: leave as loaded
     std::optional<juce::File> preset; // a user preset file, applied instead of a program
+    std::optional<juce::File> midi;   // a standard MIDI file played into the plug-in with the render
     std::vector<std::pair<juce::String, juce::String>> settings; // parameter, value, in command-line order
     std::optional<double> sampleRate;                            // none: the input's rate, else 48 kHz
     int blockSize = 512;

@@ -6,6 +6,7 @@
 #include "tools/render/BatchRender.h"
 #include "tools/render/CommandLine.h"
 #include "tools/render/Interruption.h"
+#include "tools/render/MidiInput.h"
 #include "tools/render/PluginReport.h"
 #include "tools/render/PluginSetup.h"
 #include "tools/render/ProgressBoard.h"
@@ -52,6 +53,17 @@ int run(const Options& options)
     if (plan.error.isNotEmpty())
         return fail(plan.error);
 
+    // A MIDI file that cannot be read stops the run before anything is written.
+    std::shared_ptr<const juce::MidiMessageSequence> midi;
+    if (options.midi)
+    {
+        const auto read = readMidiFile(*options.midi);
+        if (read.error.isNotEmpty())
+            return fail(read.error);
+        midi = read.events;
+        board.say("MIDI from " + options.midi->getFullPathName());
+    }
+
     // A file type no writer here takes is refused before anything is rendered.
     const auto sampleFormat = options.floatOutput ? SampleFormat::float32 : SampleFormat::int24;
     for (const auto& job : plan.jobs)
@@ -66,7 +78,7 @@ int run(const Options& options)
     if (const auto error = applySound(configured, options, &board); error.isNotEmpty())
         return fail(error);
 
-    const RenderRecipe recipe{options, tailToRender(*configured.instance)};
+    const RenderRecipe recipe{options, tailToRender(*configured.instance), midi};
     configured = {};
 
     stopOnInterruption();

@@ -17,9 +17,10 @@ TEST_F(Identity, ScannedDescriptionNamesTheEffectAndItsMaker)
     EXPECT_EQ(plugin().getName(), "Tessival Nimbet");
 }
 
-TEST_F(Identity, TakesAndMakesNoMidi)
+// It takes notes (for MIDI Scale) and makes none.
+TEST_F(Identity, TakesMidiAndMakesNone)
 {
-    EXPECT_FALSE(plugin().acceptsMidi());
+    EXPECT_TRUE(plugin().acceptsMidi());
     EXPECT_FALSE(plugin().producesMidi());
 }
 

@@ -586,4 +586,49 @@ TEST_F(RenderTool, APresetFileSoundsAsItsValuesAndADamagedOneIsRefused)
                     .output.contains("it is damaged or not a preset file"));
 }
 
+// --midi plays a MIDI file into the render: the same file gives the same render with MIDI Scale on,
+// and a file that is not MIDI, or is cut short, is refused before anything is written.
+TEST_F(RenderTool, MidiFilesPlayIntoTheRenderAndBadOnesAreRefused)
+{
+    juce::MidiMessageSequence track;
+    for (const int note : {60, 64, 67})
+        track.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0.0);
+    for (const int note : {62, 65, 69})
+        track.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 480.0);
+    track.updateMatchedPairs();
+    juce::MidiFile song;
+    song.setTicksPerQuarterNote(480);
+    song.addTrack(track);
+    juce::MemoryOutputStream bytes;
+    ASSERT_TRUE(song.writeTo(bytes));
+    ASSERT_TRUE(folder.getChildFile("chords.mid").replaceWithData(bytes.getData(), bytes.getDataSize()));
+    ASSERT_TRUE(folder.getChildFile("cut.mid").replaceWithData(bytes.getData(), bytes.getDataSize() - 12));
+    ASSERT_TRUE(folder.getChildFile("text.mid").replaceWithText("not a MIDI file\n"));
+
+    const juce::StringArray sound{"tone.wav",      "--tail", "0.3",          "--set",
+                                  "MIDI Scale=On", "--set",  "Pitch Rnd=100"};
+    auto withMidi = sound;
+    withMidi.addArray({"--midi", "chords.mid", "-o", "a.wav"});
+    const auto first = runTool(withMidi, folder);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    withMidi.set(withMidi.size() - 1, "b.wav");
+    ASSERT_EQ(runTool(withMidi, folder).exitCode, 0);
+    juce::MemoryBlock a, b;
+    ASSERT_TRUE(folder.getChildFile("a.wav").loadFileAsData(a) &&
+                folder.getChildFile("b.wav").loadFileAsData(b));
+    EXPECT_TRUE(a == b);
+
+    for (const auto* bad : {"text.mid", "cut.mid", "missing.mid"})
+    {
+        SCOPED_TRACE(bad);
+        auto arguments = sound;
+        arguments.addArray({"--midi", bad, "-o", "never.wav"});
+        const auto run = runTool(arguments, folder);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(run.output.startsWith("nimbet-render: ")) << run.output;
+        EXPECT_TRUE(run.output.contains(bad)) << run.output;
+        EXPECT_FALSE(folder.getChildFile("never.wav").exists());
+    }
+}
+
 } // namespace nimbet::host::test

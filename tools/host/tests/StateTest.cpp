@@ -1,5 +1,6 @@
 #include "tools/host/tests/HostedPlugin.h"
 
+#include "tests/support/ExpectedParameters.h"
 #include "tools/host/ParameterLookup.h"
 #include "tools/host/Vst3HostState.h"
 
@@ -31,10 +32,11 @@ TEST_F(State, FreshInstanceStoresDefaults)
     EXPECT_TRUE(tree->getStringAttribute("randomAmount").startsWith("0.3000000119"));
     EXPECT_EQ(tree->getStringAttribute("preset"), "0");
     EXPECT_EQ(tree->getStringAttribute("presetName"), "Init");
-    EXPECT_EQ(tree->getNumChildElements(), 27);
+    const int parameters = static_cast<int>(nimbet::test::expectedParameters.size());
+    EXPECT_EQ(tree->getNumChildElements(), parameters + 2);
 
-    const auto* extra = tree->getChildElement(25);
-    const auto* vary = tree->getChildElement(26);
+    const auto* extra = tree->getChildElement(parameters);
+    const auto* vary = tree->getChildElement(parameters + 1);
     ASSERT_NE(extra, nullptr);
     ASSERT_NE(vary, nullptr);
     EXPECT_EQ(extra->getTagName(), "EXTRA");
@@ -123,7 +125,7 @@ TEST_F(State, EveryHostVisibleValueComesBackExactlyAfterRestore)
     for (auto* parameter : plugin().getParameters())
         if (parameter != &parameterNamed("Program") && parameter != plugin().getBypassParameter())
             parameters.push_back(parameter);
-    ASSERT_EQ(parameters.size(), 25u);
+    ASSERT_EQ(parameters.size(), nimbet::test::expectedParameters.size());
 
     const auto values = [&]
     {
