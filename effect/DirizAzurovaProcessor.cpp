@@ -78,8 +78,8 @@ void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce:
         engine.beginBlock(heard, getBlockTransport(), step.samples);
     }
 
-    // The held notes change the scale at the sample their event falls on: the audio before it is
-    // rendered with the old scale, grains spawned after it take the new one.
+    // The held notes change the scale at the sample their event falls on: grains spawned from there on
+    // take the new one. The engine queues the changes, so a block with chords costs no extra runs.
     float* left = buffer.getWritePointer(0);
     float* right = buffer.getWritePointer(1);
     int rendered = 0;
@@ -100,14 +100,21 @@ void DirizAzurovaProcessor::processAudio(juce::AudioBuffer<float>& buffer, juce:
         if (after == before)
             continue;
 
-        if (midiScaleHeard)
+        heldPitchClassesShown.store(after, std::memory_order_relaxed);
+        if (!midiScaleHeard)
         {
-            const int at = std::clamp(metadata.samplePosition - piece.offset, 0, numSamples);
+            engine.setHeldPitchClasses(after); // for when the switch turns on
+            continue;
+        }
+
+        const int at = std::clamp(metadata.samplePosition - piece.offset, 0, numSamples);
+        if (!engine.queueHeldPitchClasses(after, at - rendered))
+        {
+            // More chord changes than the engine queues in one go: render up to this one first.
             engine.render(left + rendered, right + rendered, at - rendered);
             rendered = at;
+            engine.setHeldPitchClasses(after);
         }
-        engine.setHeldPitchClasses(after);
-        heldPitchClassesShown.store(after, std::memory_order_relaxed);
     }
 
     engine.render(left + rendered, right + rendered, numSamples - rendered);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace diriz_azurova
 {
@@ -443,9 +444,13 @@ void GrainEngine::render(float* left, float* right, int numSamples) noexcept
         return;
 
     const int32_t spawnLimit = settings.densityEngine ? 0 : settings.count; // Count spawns below count
+    int nextScaleChange = 0;
 
     for (int i = 0; i < numSamples;)
     {
+        if (nextScaleChange < numQueuedScaleChanges)
+            takeScaleChangesDueBy(i, nextScaleChange);
+
         // Everything that happens at the first sample of a run happens here, in the order a
         // sample-by-sample engine would do it: record, the Density engine's event, then the Count
         // engine's starts voice by voice.
@@ -471,8 +476,27 @@ void GrainEngine::render(float* left, float* right, int numSamples) noexcept
         i += n;
     }
 
+    if (numQueuedScaleChanges > 0)
+    {
+        takeScaleChangesDueBy(std::numeric_limits<int>::max(), nextScaleChange);
+        numQueuedScaleChanges = 0;
+    }
+
     clock += numSamples;
     publishMonitor();
+}
+
+void GrainEngine::takeScaleChangesDueBy(int i, int& next) noexcept
+{
+    bool changed = false;
+    for (; next < numQueuedScaleChanges && queuedScaleChanges[static_cast<std::size_t>(next)].atSample <= i;
+         ++next)
+    {
+        heldPitchClasses = queuedScaleChanges[static_cast<std::size_t>(next)].pitchClasses;
+        changed = true;
+    }
+    if (changed)
+        rebuildScale();
 }
 
 void GrainEngine::record(float dryLeft, float dryRight) noexcept

@@ -86,6 +86,18 @@ public:
         rebuildScale();
     }
 
+    // The same from sample `atSample` of the next render call on, without cutting the call short: grains
+    // only start at the first sample of a run, so the change is taken at the first run that starts at or
+    // after it. False when the queue is full; the caller then renders up to the change first.
+    bool queueHeldPitchClasses(uint32_t pitchClasses, int atSample) noexcept
+    {
+        if (numQueuedScaleChanges == maxQueuedScaleChanges)
+            return false;
+        queuedScaleChanges[static_cast<std::size_t>(numQueuedScaleChanges++)] = {atSample, pitchClasses};
+        return true;
+    }
+    static constexpr int maxQueuedScaleChanges = 32;
+
     // The build of the vector kernels to use: the fastest this processor runs unless a test asks for
     // another. Both builds give the same output.
     void useKernels(const DspKernels& k) noexcept
@@ -162,6 +174,15 @@ private:
     PitchScale scale;
     uint32_t heldPitchClasses = 0;
     void rebuildScale() noexcept;
+    struct ScaleChange
+    {
+        int atSample;
+        uint32_t pitchClasses;
+    };
+    std::array<ScaleChange, maxQueuedScaleChanges> queuedScaleChanges{};
+    int numQueuedScaleChanges = 0;
+    // Takes the queued changes due by sample i of the render call (all of them at its end).
+    void takeScaleChangesDueBy(int i, int& next) noexcept;
     VoidReverb reverb;
     GrainMonitorFeed monitor;
 
