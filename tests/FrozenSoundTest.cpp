@@ -516,23 +516,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, FrozenSoundRestore,
                                          RestoreOrder{"prepared_at_another_rate_later", false, 96000.0}));
 
 // A render from the song's start, as a host bounces: playing from ppq 0 for `seconds` of silence in.
-class StartPlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm(120.0);
-        info.setIsPlaying(true);
-        info.setPpqPosition(ppq);
-        return info;
-    }
-    double ppq = 0.0;
-};
-
 std::vector<float> bounce(DirizAzurovaProcessor& processor, double seconds)
 {
-    StartPlayHead head;
+    testing_support::PlayingHead head;
     processor.setPlayHead(&head);
     processor.prepareToPlay(sampleRate, blockSize);
     std::vector<float> out;

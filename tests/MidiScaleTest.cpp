@@ -3,6 +3,7 @@
 // the switch is off, no allocation for a block full of events, and repeatable renders of the same MIDI.
 
 #include "AllocationCounter.h"
+#include "ProcessorTestSupport.h"
 #include "effect/DirizAzurovaEditor.h"
 #include "effect/DirizAzurovaProcessor.h"
 #include "effect/HeldNotes.h"
@@ -124,11 +125,7 @@ TEST(HeldSet, AllOneHundredAndTwentyEightNotesAndBackLeaveNothingStuck)
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-void setPlain(DirizAzurovaProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
+using testing_support::setPlain;
 
 // Many short grains with the widest pitch spread, on a steady tone.
 void prepareSpread(DirizAzurovaProcessor& processor, bool midiScale)
@@ -287,24 +284,9 @@ TEST(MidiScale, ABlockFullOfEventsAllocatesNothing)
     EXPECT_EQ(allocations, 0u);
 }
 
-// From the song's start, as a host bounces.
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm(120.0);
-        info.setIsPlaying(true);
-        info.setPpqPosition(ppq);
-        return info;
-    }
-    double ppq = 0.0;
-};
-
 std::vector<float> repeatableBounce(DirizAzurovaProcessor& processor, int blockLength)
 {
-    PlayingHead head;
+    testing_support::PlayingHead head;
     processor.setPlayHead(&head);
     processor.setRepeatable(true);
     processor.prepareToPlay(sampleRate, blockLength);

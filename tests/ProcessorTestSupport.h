@@ -75,6 +75,21 @@ inline std::vector<float> allPlainValues(ambient::BaseProcessor& processor)
     return values;
 }
 
+// A host playing from song position `ppq` at 120 BPM, as a bounce from the song's start does.
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(120.0);
+        info.setIsPlaying(true);
+        info.setPpqPosition(ppq);
+        return info;
+    }
+    double ppq = 0.0;
+};
+
 inline juce::MemoryBlock stateOf(juce::AudioProcessor& processor)
 {
     juce::MemoryBlock block;
