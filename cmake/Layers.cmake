@@ -49,6 +49,7 @@ function(nimbet_layer target)
     if(layer_JUCE)
         target_link_libraries(${target} PUBLIC nimbet_juce)
         nimbet_precompile_juce(${target})
+        nimbet_batch_sources(${target})
     endif()
 
     # The plug-in target takes the objects (linking an object library would also hand it the layer's

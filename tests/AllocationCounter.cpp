@@ -5,16 +5,16 @@
 
 namespace
 {
-thread_local bool armed = false;
-thread_local std::size_t allocations = 0;
-thread_local std::size_t allocatedBytes = 0;
+thread_local bool countingArmed = false;
+thread_local std::size_t countedAllocations = 0;
+thread_local std::size_t countedBytes = 0;
 
 void* allocate(std::size_t size)
 {
-    if (armed)
+    if (countingArmed)
     {
-        ++allocations;
-        allocatedBytes += size;
+        ++countedAllocations;
+        countedBytes += size;
     }
     if (size == 0)
         size = 1;
@@ -25,10 +25,10 @@ void* allocate(std::size_t size)
 
 void* allocateAligned(std::size_t size, std::align_val_t alignment)
 {
-    if (armed)
+    if (countingArmed)
     {
-        ++allocations;
-        allocatedBytes += size;
+        ++countedAllocations;
+        countedBytes += size;
     }
     const auto a = static_cast<std::size_t>(alignment);
     const std::size_t rounded = (size + a - 1) / a * a;
@@ -42,24 +42,24 @@ namespace nimbet_test
 {
 AllocationCounter::AllocationCounter() noexcept
 {
-    allocations = 0;
-    allocatedBytes = 0;
-    armed = true;
+    countedAllocations = 0;
+    countedBytes = 0;
+    countingArmed = true;
 }
 
 AllocationCounter::~AllocationCounter()
 {
-    armed = false;
+    countingArmed = false;
 }
 
 std::size_t AllocationCounter::count() const noexcept
 {
-    return allocations;
+    return countedAllocations;
 }
 
 std::size_t AllocationCounter::bytes() const noexcept
 {
-    return allocatedBytes;
+    return countedBytes;
 }
 } // namespace nimbet_test
 

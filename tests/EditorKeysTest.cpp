@@ -5,6 +5,7 @@
 
 #include "framework/editor/Knob.h"
 #include "layout_editor/LayoutEditor.h"
+#include "tests/ProcessorTestSupport.h"
 #include "tests/RequiredEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,12 @@ using namespace ambient;
 using editor_testing::IsolatedProcessor;
 using juce::KeyPress;
 using juce::ModifierKeys;
+using testing_support::plainOf;
+using testing_support::setPlain;
 
 constexpr int ctrl = ModifierKeys::ctrlModifier;
 constexpr int shift = ModifierKeys::shiftModifier;
 
-float plain(BaseProcessor& processor, const char* id)
-{
-    auto* parameter = processor.parameters.getParameter(id);
-    return parameter->convertFrom0to1(parameter->getValue());
-}
-
-void setPlain(BaseProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
 } // namespace
 
 TEST(EditorKeys, ShortcutTable)
@@ -84,17 +76,17 @@ TEST(EditorKeysOnDisplay, UndoAndRedoFromAFocusedKnobAndOtherKeysGoOn)
     ASSERT_NE(peer, nullptr);
 
     EXPECT_TRUE(peer->handleKeyPress(KeyPress('z', ctrl, 0)));
-    EXPECT_FLOAT_EQ(plain(p.processor, "size"), 160.0f);
+    EXPECT_FLOAT_EQ(plainOf(p.processor, "size"), 160.0f);
     EXPECT_TRUE(peer->handleKeyPress(KeyPress('z', ctrl | shift, 0)));
-    EXPECT_NEAR(plain(p.processor, "size"), 400.0f, 0.01f);
+    EXPECT_NEAR(plainOf(p.processor, "size"), 400.0f, 0.01f);
     EXPECT_TRUE(peer->handleKeyPress(KeyPress('z', ctrl, 0)));
     EXPECT_TRUE(peer->handleKeyPress(KeyPress('y', ctrl, 0)));
-    EXPECT_NEAR(plain(p.processor, "size"), 400.0f, 0.01f);
+    EXPECT_NEAR(plainOf(p.processor, "size"), 400.0f, 0.01f);
 
     // The host's transport and shortcuts keep their keys.
     EXPECT_FALSE(peer->handleKeyPress(KeyPress(' ', 0, ' ')));
     EXPECT_FALSE(peer->handleKeyPress(KeyPress('s', ctrl, 0)));
-    EXPECT_NEAR(plain(p.processor, "size"), 400.0f, 0.01f);
+    EXPECT_NEAR(plainOf(p.processor, "size"), 400.0f, 0.01f);
 
     editor->removeFromDesktop();
 }
@@ -132,7 +124,7 @@ TEST(EditorKeys, ArrowsHomeAndEndStepAFocusedKnob)
     {
         setPlain(p.processor, c.id, c.before);
         EXPECT_TRUE(c.knob.getSlider().keyPressed(c.key)) << c.id << " " << c.key.getTextDescription();
-        EXPECT_NEAR(plain(p.processor, c.id), c.after, 0.001f) << c.id << " " << c.key.getTextDescription();
+        EXPECT_NEAR(plainOf(p.processor, c.id), c.after, 0.001f) << c.id << " " << c.key.getTextDescription();
     }
 
     // With Ctrl, or any other key, the knob passes: the editor's shortcuts and the host get it.

@@ -12,18 +12,12 @@
 #include <vector>
 
 using namespace diriz_azurova;
+using grain_test::preparedEngine;
 using grain_test::run;
 using grain_test::TestSignal;
 
 namespace
 {
-std::unique_ptr<GrainEngine> preparedEngine(const GrainParameterValues& params, double sampleRate = 48000.0)
-{
-    auto engine = std::make_unique<GrainEngine>();
-    engine->prepare(sampleRate, params);
-    return engine;
-}
-
 bool allFinite(const std::vector<float>& v)
 {
     for (float x : v)

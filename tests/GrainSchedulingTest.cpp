@@ -11,19 +11,13 @@
 
 using namespace diriz_azurova;
 using grain_test::activeVoices;
+using grain_test::preparedEngine;
 using grain_test::run;
 using grain_test::TestSignal;
 
 namespace
 {
 constexpr double rate48k = 48000.0;
-
-std::unique_ptr<GrainEngine> preparedEngine(const GrainParameterValues& params, double sampleRate = rate48k)
-{
-    auto engine = std::make_unique<GrainEngine>();
-    engine->prepare(sampleRate, params);
-    return engine;
-}
 
 // Parameters that make every grain identical apart from its start time: no jitter, no spray, no
 // random pitch.

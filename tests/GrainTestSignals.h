@@ -7,10 +7,19 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace grain_test
 {
+
+inline std::unique_ptr<diriz_azurova::GrainEngine>
+preparedEngine(const diriz_azurova::GrainParameterValues& params, double sampleRate = 48000.0)
+{
+    auto engine = std::make_unique<diriz_azurova::GrainEngine>();
+    engine->prepare(sampleRate, params);
+    return engine;
+}
 
 // Deterministic stereo noise with a slow sine underneath, so grains always have something to read.
 struct TestSignal

@@ -122,15 +122,15 @@ TEST(HeldSet, AllOneHundredAndTwentyEightNotesAndBackLeaveNothingStuck)
 
 // --- The processor -----------------------------------------------------------------------------------
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+constexpr double scaleTestRate = 48000.0;
+constexpr int scaleTestBlock = 512;
 
 using testing_support::setPlain;
 
 // Many short grains with the widest pitch spread, on a steady tone.
 void prepareSpread(DirizAzurovaProcessor& processor, bool midiScale)
 {
-    processor.prepareToPlay(sampleRate, blockSize);
+    processor.prepareToPlay(scaleTestRate, scaleTestBlock);
     setPlain(processor, "count", 64.0f);
     setPlain(processor, "size", 40.0f);
     setPlain(processor, "pitchRand", 100.0f);
@@ -156,7 +156,7 @@ juce::MidiBuffer chord(std::initializer_list<int> notes, int at = 0)
 std::set<int> grainPitchClasses(DirizAzurovaProcessor& processor, int blocks, juce::MidiBuffer first)
 {
     std::set<int> found;
-    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::AudioBuffer<float> buffer(2, scaleTestBlock);
     int64_t frame = 0;
     for (int b = 0; b < blocks; ++b)
     {
@@ -211,14 +211,14 @@ std::vector<float> render(DirizAzurovaProcessor& processor, int blocks,
                           const std::function<juce::MidiBuffer(int block)>& midiFor)
 {
     std::vector<float> out;
-    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::AudioBuffer<float> buffer(2, scaleTestBlock);
     int64_t frame = 0;
     for (int b = 0; b < blocks; ++b)
     {
         fillTone(buffer, frame);
         auto midi = midiFor(b);
         processor.processBlock(buffer, midi);
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < scaleTestBlock; ++i)
             for (int c = 0; c < 2; ++c)
                 out.push_back(buffer.getSample(c, i));
     }
@@ -232,7 +232,7 @@ juce::MidiBuffer busyBlock(int block)
     for (int i = 0; i < 64; ++i)
     {
         const int note = (block * 7 + i * 5) % 140 - 6;
-        const int at = (i * 37) % blockSize;
+        const int at = (i * 37) % scaleTestBlock;
         if (note >= 0 && note < 128)
             midi.addEvent(i % 3 == 0 ? juce::MidiMessage::noteOff(1 + i % 16, note)
                                      : juce::MidiMessage::noteOn(1 + i % 16, note, 0.7f),
@@ -242,9 +242,9 @@ juce::MidiBuffer busyBlock(int block)
     const juce::uint8 sysex[] = {0xf0, 0x7e, 0x7f, 0x09, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xf7};
     midi.addEvent(sysex, static_cast<int>(sizeof(sysex)), 7);
     // Positions outside the block count at its edges.
-    midi.addEvent(juce::MidiMessage::noteOn(1, 61, 0.5f), blockSize + 40);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 61, 0.5f), scaleTestBlock + 40);
     if (block % 5 == 0)
-        midi.addEvent(juce::MidiMessage::allNotesOff(1), blockSize - 1);
+        midi.addEvent(juce::MidiMessage::allNotesOff(1), scaleTestBlock - 1);
     return midi;
 }
 
@@ -269,9 +269,9 @@ TEST(MidiScale, ABlockFullOfEventsAllocatesNothing)
     {
         blocks.push_back(busyBlock(b));
         for (int i = 0; i < 2000; ++i) // thousands of events in one block
-            blocks.back().addEvent(juce::MidiMessage::noteOn(1, 40 + i % 40, 0.6f), i % blockSize);
+            blocks.back().addEvent(juce::MidiMessage::noteOn(1, 40 + i % 40, 0.6f), i % scaleTestBlock);
     }
-    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::AudioBuffer<float> buffer(2, scaleTestBlock);
     int64_t frame = 0;
     std::size_t allocations = 0;
     for (auto& midi : blocks)
@@ -289,14 +289,14 @@ std::vector<float> repeatableBounce(DirizAzurovaProcessor& processor, int blockL
     testing_support::PlayingHead head;
     processor.setPlayHead(&head);
     processor.setRepeatable(true);
-    processor.prepareToPlay(sampleRate, blockLength);
+    processor.prepareToPlay(scaleTestRate, blockLength);
     std::vector<float> out;
     juce::AudioBuffer<float> buffer(2, blockLength);
     int64_t frame = 0;
     const int total = 150 * 512;
     for (int done = 0; done < total; done += blockLength)
     {
-        head.ppq = done * 2.0 / sampleRate;
+        head.ppq = done * 2.0 / scaleTestRate;
         fillTone(buffer, frame);
         // The same chord changes at the same song positions whatever the block size.
         juce::MidiBuffer midi;

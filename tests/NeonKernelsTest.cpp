@@ -22,8 +22,8 @@ using diriz_azurova::DspKernels;
 using diriz_azurova::VoiceRun;
 using diriz_azurova::VoidNetwork;
 
-constexpr int maxRun = 64;
-constexpr int windowPoints = 1024;
+constexpr int neonMaxRun = 64;
+constexpr int neonWindowPoints = 1024;
 
 const DspKernels& neon()
 {
@@ -63,12 +63,12 @@ TEST(NeonKernels, VoiceRunsMatchThePortableLoopsToTheBit)
         x = static_cast<float>(random.between(-1.0, 1.0));
     capture[2 * frames] = capture[0];
     capture[2 * frames + 1] = capture[1];
-    std::vector<float> window(windowPoints + 17);
+    std::vector<float> window(neonWindowPoints + 17);
     for (std::size_t i = 0; i < window.size(); ++i)
         window[i] = static_cast<float>(
-            0.5 - 0.5 * std::cos(6.283185307179586 * static_cast<double>(i) / windowPoints));
-    std::array<float, maxRun> fade{};
-    for (int j = 0; j < maxRun; ++j)
+            0.5 - 0.5 * std::cos(6.283185307179586 * static_cast<double>(i) / neonWindowPoints));
+    std::array<float, neonMaxRun> fade{};
+    for (int j = 0; j < neonMaxRun; ++j)
         fade[static_cast<std::size_t>(j)] = 0.9f - 0.013f * static_cast<float>(j);
 
     for (int t = 0; t < 3000; ++t)
@@ -99,9 +99,9 @@ TEST(NeonKernels, VoiceRunsMatchThePortableLoopsToTheBit)
         v.windowGain = static_cast<float>(random.between(0.3, 1.0));
         v.leftGain = static_cast<float>(random.between(0.0, 1.4));
         v.rightGain = static_cast<float>(random.between(0.0, 1.4));
-        const int n = 1 + random.below(maxRun);
+        const int n = 1 + random.below(neonMaxRun);
 
-        std::array<float, maxRun> neonLeft{}, neonRight{};
+        std::array<float, neonMaxRun> neonLeft{}, neonRight{};
         for (std::size_t j = 0; j < neonLeft.size(); ++j)
         {
             neonLeft[j] = static_cast<float>(random.between(-1.0, 1.0));
@@ -149,7 +149,7 @@ TEST(NeonKernels, VoidNetworkMatchesThePortableLoopsToTheBit)
         a.lines = neonLines.data();
         b.lines = portableLines.data();
 
-        std::array<float, maxRun> inLeft{}, inRight{}, neonWetLeft{}, neonWetRight{}, portableWetLeft{},
+        std::array<float, neonMaxRun> inLeft{}, inRight{}, neonWetLeft{}, neonWetRight{}, portableWetLeft{},
             portableWetRight{};
         for (int run = 0; run < 40; ++run)
         {
@@ -158,7 +158,7 @@ TEST(NeonKernels, VoidNetworkMatchesThePortableLoopsToTheBit)
                 inLeft[s] = static_cast<float>(random.between(-0.5, 0.5));
                 inRight[s] = static_cast<float>(random.between(-0.5, 0.5));
             }
-            const int n = 1 + random.below(maxRun);
+            const int n = 1 + random.below(neonMaxRun);
             neon().runVoidNetwork(a, inLeft.data(), inRight.data(), neonWetLeft.data(), neonWetRight.data(),
                                   n);
             portable().runVoidNetwork(b, inLeft.data(), inRight.data(), portableWetLeft.data(),
@@ -189,9 +189,9 @@ TEST(NeonKernels, DelayReadsMatchThePortableLoopsToTheBit)
         float delay = static_cast<float>(1 + random.below(size - 2));
         if (!random.oneIn(4))
             delay += static_cast<float>(random.between(0.0, 1.0));
-        const int n = 1 + random.below(maxRun);
+        const int n = 1 + random.below(neonMaxRun);
 
-        std::array<float, maxRun> neonOut{}, portableOut{};
+        std::array<float, neonMaxRun> neonOut{}, portableOut{};
         neon().readDelayRun(buffer.data(), size - 1, writeIndex, delay, neonOut.data(), n);
         portable().readDelayRun(buffer.data(), size - 1, writeIndex, delay, portableOut.data(), n);
         SCOPED_TRACE(testing::Message() << "size " << size << ", write index " << writeIndex << ", delay "

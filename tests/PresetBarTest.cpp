@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "framework/editor/PresetBar.h"
+#include "tests/ProcessorTestSupport.h"
 #include "tests/RequiredEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace
 using namespace ambient;
 using editor_testing::deliverMessages;
 using editor_testing::IsolatedProcessor;
+using testing_support::setPlain;
 
 // Records what would have been shown or opened instead of showing it.
 class RecordingPresetBar : public PresetBar
@@ -137,7 +139,7 @@ TEST(PresetBar, StepLoadsUserPresetAsOneUndoStep)
     EXPECT_NEAR(f.processor.parameters.getParameter("spray")->getValue(), 0.9f, 1e-4f);
 }
 
-struct MenuLine
+struct PresetMenuLine
 {
     juce::String text;
     int id;
@@ -146,9 +148,9 @@ struct MenuLine
     juce::PopupMenu* subMenu;
 };
 
-std::vector<MenuLine> linesOf(juce::PopupMenu& menu)
+std::vector<PresetMenuLine> linesOf(juce::PopupMenu& menu)
 {
-    std::vector<MenuLine> lines;
+    std::vector<PresetMenuLine> lines;
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
     {
         auto& item = it.getItem();
@@ -428,12 +430,6 @@ TEST(PresetBarOnDisplay, NameButtonIsAnnouncedWithThePresetName)
 juce::String presetText(const juce::File& folder, const char* path)
 {
     return folder.getChildFile(path).loadFileAsString();
-}
-
-void setPlain(BaseProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
 }
 
 TEST(PresetSave, UnderTheLoadedPresetsNameItReplacesItWithoutAsking)

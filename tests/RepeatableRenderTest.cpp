@@ -18,7 +18,7 @@ using testing_support::setPlain;
 namespace
 {
 
-constexpr double sampleRate = 48000.0;
+constexpr double renderRate = 48000.0;
 constexpr double tempo = 120.0;
 
 class FakePlayHead : public juce::AudioPlayHead
@@ -39,7 +39,7 @@ public:
 
 // A stretch of the host's timeline: playing from ppq (or stopped), fed blocks of blockSize with an
 // input that depends only on inputSeed and the sample's place in the stretch.
-struct Stretch
+struct TimelineStretch
 {
     int samples;
     bool playing;
@@ -51,7 +51,7 @@ struct Stretch
 using Output = std::vector<float>; // left and right interleaved
 
 std::vector<Output> play(DirizAzurovaProcessor& processor, FakePlayHead& head,
-                         const std::vector<Stretch>& stretches)
+                         const std::vector<TimelineStretch>& stretches)
 {
     std::vector<Output> outputs;
     juce::MidiBuffer midi;
@@ -73,7 +73,7 @@ std::vector<Output> play(DirizAzurovaProcessor& processor, FakePlayHead& head,
                 buffer.setSample(1, i, 0.3f * static_cast<float>(std::sin(phase * 1.01)) - 0.1f * white);
             }
             head.playing = stretch.playing;
-            head.ppq = stretch.ppq + done * tempo / (60.0 * sampleRate);
+            head.ppq = stretch.ppq + done * tempo / (60.0 * renderRate);
             processor.processBlock(buffer, midi);
             for (int i = 0; i < n; ++i)
             {
@@ -94,7 +94,7 @@ struct RepeatableFixture : testing::Test
     void SetUp() override
     {
         processor.setPlayHead(&head);
-        processor.prepareToPlay(sampleRate, 512);
+        processor.prepareToPlay(renderRate, 512);
         setPlain(processor, "spray", 80.0f);
         setPlain(processor, "pitchRand", 60.0f);
         setPlain(processor, "revChance", 40.0f);
@@ -156,7 +156,7 @@ TEST_F(RepeatableFixture, AJumpAndALoopStartOverToo)
 {
     // Bar 5, a jump to bar 11, a loop back to bar 5: the loop plays what bar 5 played. Then the whole
     // timeline again in other blocks plays the same.
-    const std::vector<Stretch> timeline{
+    const std::vector<TimelineStretch> timeline{
         {20000, true, 16.0, 512}, {15000, true, 40.0, 512}, {20000, true, 16.0, 512}};
     const auto once = play(processor, head, timeline);
     EXPECT_TRUE(once[2] == once[0]) << firstDifference(once[2], once[0]);
@@ -176,7 +176,7 @@ TEST_F(RepeatableFixture, AFreshInstanceRendersTheSameAsAUsedOne)
     DirizAzurovaProcessor fresh;
     FakePlayHead freshHead;
     fresh.setPlayHead(&freshHead);
-    fresh.prepareToPlay(sampleRate, 512);
+    fresh.prepareToPlay(renderRate, 512);
     const auto state = testing_support::stateOf(processor);
     fresh.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     ASSERT_TRUE(fresh.isRepeatable());
@@ -238,7 +238,7 @@ TEST_F(RepeatableFixture, StartsAndStepsNeverAllocate)
     {
         const int n = sizes[b % 6];
         head.playing = b % 41 != 40;
-        head.ppq = b % 29 == 0 ? 4.0 * (b % 5) : head.ppq + n * tempo / (60.0 * sampleRate);
+        head.ppq = b % 29 == 0 ? 4.0 * (b % 5) : head.ppq + n * tempo / (60.0 * renderRate);
         buffer.setSize(2, n, false, false, true);
         buffer.clear();
         buffer.setSample(0, 0, 0.5f);

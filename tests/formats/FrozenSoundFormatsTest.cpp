@@ -19,8 +19,6 @@ namespace nimbet::formats::test
 namespace
 {
 
-constexpr int blockSize = 512;
-
 struct Format
 {
     const char* name;

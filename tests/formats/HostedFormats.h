@@ -9,6 +9,11 @@
 namespace nimbet::formats::test
 {
 
+// The rate and block size the format tests play at, and the URI the LV2 bundle announces.
+inline constexpr double sampleRate = 48000.0;
+inline constexpr int blockSize = 512;
+inline const juce::String pluginUri{NIMBET_LV2_URI};
+
 inline host::LoadedPlugin loadVst3()
 {
     return host::loadPlugin(juce::File(NIMBET_VST3_BUNDLE));

@@ -2,6 +2,7 @@
 // their values: a small host on lilv, as Linux hosts are, reads the patch:Set messages the plug-in
 // writes to its output port after instantiation and after a state restore.
 
+#include "tests/formats/HostedFormats.h"
 #include "tests/support/ExpectedParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -28,9 +29,7 @@ using namespace nimbet::test;
 namespace
 {
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
-const juce::String pluginUri = NIMBET_LV2_URI;
+constexpr int announcingBlockSize = 256;
 
 class UridMap
 {
@@ -68,7 +67,7 @@ public:
         if (plugin == nullptr)
             return;
 
-        maxBlock = blockSize;
+        maxBlock = announcingBlockSize;
         options = {{LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
                     urids.map(LV2_ATOM__Int), &maxBlock},
                    {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
@@ -111,7 +110,7 @@ public:
         auto* out = reinterpret_cast<LV2_Atom_Sequence*>(output.data());
         out->atom = {static_cast<uint32_t>(output.size() - sizeof(LV2_Atom)), urids.map(LV2_ATOM__Chunk)};
 
-        lilv_instance_run(instance, blockSize);
+        lilv_instance_run(instance, announcingBlockSize);
 
         std::map<juce::String, float> told;
         const auto patchSet = urids.map(LV2_PATCH__Set);
@@ -218,8 +217,8 @@ private:
     std::vector<LV2_Options_Option> options;
     std::vector<LV2_Feature> features;
     std::vector<const LV2_Feature*> featureList;
-    std::vector<float> silence = std::vector<float>(blockSize, 0.0f);
-    std::vector<float> sink = std::vector<float>(blockSize, 0.0f);
+    std::vector<float> silence = std::vector<float>(announcingBlockSize, 0.0f);
+    std::vector<float> sink = std::vector<float>(announcingBlockSize, 0.0f);
     std::array<float, 16> controls{};
     alignas(8) std::array<uint8_t, 1 << 16> input{};
     alignas(8) std::array<uint8_t, 1 << 16> output{};

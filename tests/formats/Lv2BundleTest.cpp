@@ -3,6 +3,7 @@
 
 #include "tests/RequiredEnvironment.h"
 #include "tests/formats/Commands.h"
+#include "tests/formats/HostedFormats.h"
 #include "tests/support/ExpectedParameters.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@ using namespace nimbet::test;
 namespace
 {
 
-const juce::String pluginUri = NIMBET_LV2_URI;
 const juce::String lv2 = "http://lv2plug.in/ns/lv2core#";
 const juce::String rdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
 const juce::String rdfs = "http://www.w3.org/2000/01/rdf-schema#";

@@ -19,9 +19,6 @@ using namespace nimbet::test;
 namespace
 {
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-
 // What only the plug-in's own controls set (preset name, Random amount, vary ranges and rate) is
 // written into its tree directly, as those controls would leave it.
 void addEditorOnlyState(juce::XmlElement& tree)

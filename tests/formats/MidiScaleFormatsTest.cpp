@@ -14,7 +14,6 @@ namespace nimbet::formats::test
 namespace
 {
 
-constexpr double sampleRate = 48000.0;
 constexpr double toneHz = 880.0;
 
 struct Format

@@ -3,6 +3,7 @@
 // JUCE's LV2 plug-ins take their parameters through an atom port).
 
 #include "tests/formats/Commands.h"
+#include "tests/formats/HostedFormats.h"
 #include "tests/support/ExpectedParameters.h"
 #include "tools/shared/AudioDifference.h"
 
@@ -17,8 +18,6 @@ namespace nimbet::formats::test
 using namespace nimbet::test;
 namespace
 {
-
-constexpr double sampleRate = 48000.0;
 
 CommandRun render(const juce::StringArray& arguments)
 {

@@ -14,16 +14,16 @@ namespace
 constexpr double settleSeconds = 0.1;
 
 // A sweep on the left, noise on the right: any channel swap, offset or gain change shows.
-juce::AudioBuffer<float> testSignal(int channels, double sampleRate, double seconds)
+juce::AudioBuffer<float> testSignal(int channels, double rate, double seconds)
 {
-    juce::AudioBuffer<float> signal(channels, static_cast<int>(seconds * sampleRate));
+    juce::AudioBuffer<float> signal(channels, static_cast<int>(seconds * rate));
     juce::Random random(17);
     double phase = 0.0;
 
     for (int i = 0; i < signal.getNumSamples(); ++i)
     {
         const double frequency = 100.0 + 4000.0 * i / signal.getNumSamples();
-        phase += juce::MathConstants<double>::twoPi * frequency / sampleRate;
+        phase += juce::MathConstants<double>::twoPi * frequency / rate;
         signal.setSample(0, i, 0.5f * static_cast<float>(std::sin(phase)));
 
         if (channels > 1)
