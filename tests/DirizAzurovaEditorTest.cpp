@@ -7,6 +7,7 @@
 #include "effect/GrainMonitorHelp.h"
 #include "framework/editor/Knob.h"
 #include "tests/EditorTestSupport.h"
+#include "tests/ProcessorTestSupport.h"
 #include "tests/support/EditorPlaces.h"
 #include "toolkit/ChoiceButtons.h"
 #include "toolkit/HelpBar.h"
@@ -23,6 +24,8 @@
 #include <tuple>
 
 using namespace diriz_azurova;
+using testing_support::stateOf;
+using testing_support::xmlOf;
 
 namespace
 {
@@ -275,18 +278,6 @@ TEST(DirizAzurovaEditor, DensityCaptionDimsAsSoonAsTheEngineSwitches)
 
 namespace
 {
-juce::MemoryBlock stateOf(juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation(block);
-    return block;
-}
-
-std::unique_ptr<juce::XmlElement> xmlOf(const juce::MemoryBlock& block)
-{
-    return juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
-}
-
 // Opens the editor as a host does and reports its size.
 juce::Rectangle<int> openedSize(DirizAzurovaProcessor& processor)
 {

@@ -22,6 +22,7 @@
 
 using namespace diriz_azurova;
 using testing_support::plainOf;
+using testing_support::restore;
 using testing_support::setPlain;
 using testing_support::stateOf;
 using testing_support::xmlOf;
@@ -414,11 +415,6 @@ juce::ValueTree frozenElementOf(const juce::MemoryBlock& state)
     if (xml == nullptr)
         return {};
     return juce::ValueTree::fromXml(*xml).getChildWithName("EXTRA").getChildWithName(frozenSoundType);
-}
-
-void restore(juce::AudioProcessor& processor, const juce::MemoryBlock& state)
-{
-    processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
 }
 
 bool isSilent(const std::vector<float>& audio)

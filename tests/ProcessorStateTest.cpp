@@ -24,11 +24,6 @@ juce::MemoryBlock blobOf(const juce::XmlElement& xml)
     return block;
 }
 
-void restore(juce::AudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-}
-
 TEST(ProcessorState, FreshInstanceStoresDefaultsInTheHostForm)
 {
     DirizAzurovaProcessor processor;

@@ -97,6 +97,11 @@ inline juce::MemoryBlock stateOf(juce::AudioProcessor& processor)
     return block;
 }
 
+inline void restore(juce::AudioProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+}
+
 inline std::unique_ptr<juce::XmlElement> xmlOf(const juce::MemoryBlock& block)
 {
     return juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
